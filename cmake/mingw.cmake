@@ -1,0 +1,15 @@
+# Cross toolchain for Windows. QE_BITS (32 or 64) chooses the target.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QE_BITS)
+if(QE_BITS EQUAL 32)
+  set(QE_TRIPLE i686-w64-mingw32)
+  set(QE_WINE_LIBRARIES /usr/lib/i386-linux-gnu/wine/i386-windows)
+else()
+  set(QE_TRIPLE x86_64-w64-mingw32)
+  set(QE_WINE_LIBRARIES /usr/lib/x86_64-linux-gnu/wine/x86_64-windows)
+endif()
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${QE_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QE_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${QE_TRIPLE}-windres)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run-windows ${QE_BITS})
