@@ -1,0 +1,25 @@
+// The module: its object map and its two exports. It does not register itself.
+
+#include "com/module.h"
+#include "ledcontrol/ledcontrol.h"
+
+namespace {
+
+CComClassFactory objectMap[] = {
+    ObjectEntry<LedControl, CLedControl>(),
+};
+
+struct Cqe_audiovisual_implModule : CComModule {
+    Cqe_audiovisual_implModule() noexcept : CComModule(LIBID_QeAudioVisualLib, objectMap) {}
+};
+
+Cqe_audiovisual_implModule theModule;
+
+} // namespace
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
+{
+    return CComModule::GetClassObject(clsid, iid, object);
+}
+
+STDAPI DllCanUnloadNow() { return CComModule::CanUnloadNow(); }
