@@ -1,12 +1,14 @@
 // The module: its object map and its two exports. It does not register itself.
 
 #include "com/module.h"
+#include "feature_dynamiccameraconfiguration/dynamiccameraconfiguration.h"
 #include "ledcontrol/ledcontrol.h"
 
 namespace {
 
 CComClassFactory objectMap[] = {
     ObjectEntry<LedControl, CLedControl>(),
+    ObjectEntry<DynamicCameraConfiguration, CDynamicCameraConfiguration>(),
 };
 
 struct Cqe_audiovisual_implModule : CComModule {
