@@ -19,7 +19,6 @@ const Bytes kSmallPackage = FromHex("00 00 00 01 00 00 00 0F 61 62 63 92 DE 83 2
 const char* kSmallUpload = "61 97 | 01 01 29 00 00 18 01 01 00 0F | 00 00 00 01 00 00 00 0F 61 62 63 92 DE 83 27 | 00";
 
 #define WRITE(name) CALL(WriteCameraConfigurationData(1, CComBSTR(name).Get()))
-#define VERSION_OF(name) CALL(GetConfigurationVersion(CComBSTR(name).Get(), &ignored))
 BSTR ignored;
 
 Bytes Pattern(std::size_t size)
@@ -73,7 +72,7 @@ void RunWith(const Prepare& prepare, const std::vector<Row>& rows)
     Cases<DynamicCameraConfiguration, I>{prepare}.Run(rows);
 }
 
-// Calls `getter` with `argument`, and gives its text output or the failure.
+// Gives the text that `call` puts out, or else its failure code.
 template <class Call>
 std::wstring TextOf(Call&& call)
 {
