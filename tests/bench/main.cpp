@@ -2,6 +2,8 @@
 // directly. Prints each figure beside its floor and target, and exits with 1 where a target is missed.
 
 #include "bench.h"
+#include "com/combstr.h"
+#include "datapackages.h"
 
 #include <qe_audiovisual.h>
 
@@ -76,7 +78,71 @@ bool ReadLuminance(const Sim::Server& server)
     return met;
 }
 
-constexpr Benchmark kBenchmarks[] = {&ReadLuminance};
+// A package of one record with `size` bytes of data, the CRC included.
+Bytes PackageOfSize(std::size_t size)
+{
+    Bytes data(size - 12);
+    for (std::size_t at = 0; at < data.size(); ++at)
+        data[at] = static_cast<BYTE>(at * 7 + at / 251);
+    return Sim::DccPackage({{1, data}});
+}
+
+// Eight uploads of a package against one of a package eight times as large: a byte must cost the same in both.
+bool UploadPackage(const Sim::Server& server)
+{
+    constexpr std::size_t kSmall = std::size_t{1} << 20;
+    constexpr std::size_t kTimes = 8;
+    constexpr std::size_t kChunk = 65'520;
+
+    Sim::Host host;
+    host.log.recording = false;
+    host.product.dataPackageFolder = L"D:\\data";
+    host.framework.dataPackages.Add(L"D:\\data", L"1")
+        .Add(L"small.dcc", PackageOfSize(kSmall))
+        .Add(L"large.dcc", PackageOfSize(kSmall * kTimes));
+    Bytes reply;
+    host.phone.responder = [&](std::span<const BYTE> request) {
+        reply = ReplyTo(request, {0x98, 0x00});
+        return std::span<const BYTE>(reply);
+    };
+
+    CComPtr<IUnknown> object;
+    Require(SUCCEEDED(server.Create(__uuidof(DynamicCameraConfiguration), &host, object)),
+            "DynamicCameraConfiguration cannot be made");
+    const auto feature = Query<IDynamicCameraConfiguration>(object);
+    const CComBSTR smallName(L"small");
+    const CComBSTR largeName(L"large");
+    Require(SUCCEEDED(feature->WriteCameraConfigurationData(0, smallName.Get())), "the first upload fails");
+
+    std::size_t allocations = 0;
+    std::ptrdiff_t peakBytes = 0;
+    {
+        const Meter meter(server.Module());
+        Require(SUCCEEDED(feature->WriteCameraConfigurationData(0, largeName.Get())), "the large upload fails");
+        allocations = Meter::allocations;
+        peakBytes = Meter::peakBytes;
+    }
+
+    const auto timing = Measure(
+        [&] {
+            for (std::size_t upload = 0; upload < kTimes; ++upload)
+                feature->WriteCameraConfigurationData(0, smallName.Get());
+        },
+        [&] { feature->WriteCameraConfigurationData(0, largeName.Get()); });
+
+    const std::size_t chunks = (kSmall * kTimes + kChunk - 1) / kChunk;
+    const double perChunk = static_cast<double>(allocations) / static_cast<double>(chunks);
+    const double peakRatio = static_cast<double>(peakBytes) / static_cast<double>(kSmall * kTimes);
+    std::printf("WriteCameraConfigurationData, logging on: %.1f MB/s for 1 MB packages, %.1f MB/s for 8 MB (ratio "
+                "%.2f); %.1f heap allocations a chunk; peak heap %.2f times the package\n",
+                kTimes / timing.work, kTimes / timing.floor, timing.floor / timing.work, perChunk, peakRatio);
+    bool met = Check(timing.floor <= 1.5 * timing.work, "an 8 MB package within 1.5 times the time of 8 of 1 MB");
+    met &= Check(perChunk <= 16, "at most 16 heap allocations a chunk");
+    met &= Check(peakRatio <= 1.5, "a peak heap of at most 1.5 times the package");
+    return met;
+}
+
+constexpr Benchmark kBenchmarks[] = {&ReadLuminance, &UploadPackage};
 
 } // namespace
 
