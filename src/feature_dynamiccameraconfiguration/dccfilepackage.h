@@ -12,7 +12,11 @@
 #include <objidl.h>
 
 #include <optional>
+#include <string_view>
 #include <vector>
+
+// The extension of package files and of package items in the host's collection.
+inline constexpr std::wstring_view kDccExtension = L".dcc";
 
 class CDccFilePackage {
 public:

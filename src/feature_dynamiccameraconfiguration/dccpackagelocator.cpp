@@ -9,7 +9,7 @@ namespace {
 
 constexpr const wchar_t* kVersionKey = L"Description/Version";
 
-std::wstring ItemName(std::wstring_view name) { return std::wstring(name) + L".dcc"; }
+std::wstring ItemName(std::wstring_view name) { return std::wstring(name).append(kDccExtension); }
 
 // Item names compare without regard to case, as the system's ANSI lower-casing sees it.
 std::string Folded(std::wstring_view text)

@@ -4,6 +4,8 @@
 
 #include <errors/dynamiccameraconfiguration.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const wchar_t* kServerTypePath = L"/ProductConfiguration/DynamicCameraConfiguration/ServerType";
@@ -57,7 +59,7 @@ STDMETHODIMP CDynamicCameraConfiguration::get_ConfigurationFileFolder(BSTR* fold
 {
     return Guarded("CDynamicCameraConfiguration::get_ConfigurationFileFolder", [&] {
         ThrowIfFalse(folder, DccError::NullPointer);
-        *folder = CComBSTR(SearchFolder()).Detach();
+        *folder = CComBSTR(FileFolder(CollectionFolder())).Detach();
     });
 }
 

@@ -34,8 +34,10 @@ private:
 
     // Package search (dynamiccameraconfiguration_package.cpp)
     std::wstring GetDataPackageFolder() const;
-    // The folder of package files: the one set, exactly as it was set, or the product's.
-    std::wstring SearchFolder() const;
+    // The folder whose packages the collection is asked for: the one set, or the product's data-package folder.
+    std::wstring CollectionFolder() const;
+    // The folder of package files: the one set, exactly as it was set, or the product's "DCCProductData\".
+    std::wstring FileFolder(std::wstring_view collectionFolder) const;
     // The package `name` from the host's collection, else from its file; whatever its status, which the caller checks.
     std::unique_ptr<CDccFilePackage> LoadConfigurationFile(std::wstring_view name) const;
     // The first record of a good package, with its header. Anything else is reported with the package's name.

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr std::wstring_view kProductDataFolder = L"DCCProductData\\";
-constexpr std::wstring_view kExtension = L".dcc";
 
 constexpr bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
@@ -49,11 +48,16 @@ std::wstring CDynamicCameraConfiguration::GetDataPackageFolder() const
     return std::wstring(folder.View());
 }
 
-std::wstring CDynamicCameraConfiguration::SearchFolder() const
+std::wstring CDynamicCameraConfiguration::CollectionFolder() const
+{
+    return configurationFileFolder_.empty() ? GetDataPackageFolder() : configurationFileFolder_;
+}
+
+std::wstring CDynamicCameraConfiguration::FileFolder(std::wstring_view collectionFolder) const
 {
     if (!configurationFileFolder_.empty())
-        return configurationFileFolder_;
-    return WithSeparator(GetDataPackageFolder()) + std::wstring(kProductDataFolder);
+        return std::wstring(collectionFolder);
+    return WithSeparator(collectionFolder).append(kProductDataFolder);
 }
 
 std::unique_ptr<CDccFilePackage> CDynamicCameraConfiguration::LoadConfigurationFile(std::wstring_view name) const
@@ -62,7 +66,7 @@ std::unique_ptr<CDccFilePackage> CDynamicCameraConfiguration::LoadConfigurationF
     const auto view = Require<IFrameworkView2>(GetSubsystem<IFrameworkSubsystem>(GetSubsystemAccess()));
     CDccPackageLocator locator(Fetch(view, &IFrameworkView2::GetDataPackageCollection));
 
-    const std::wstring folder = configurationFileFolder_.empty() ? GetDataPackageFolder() : configurationFileFolder_;
+    const std::wstring folder = CollectionFolder();
     LogText(Log(), "DCC File folder is: " + Narrow(folder));
     if (SUCCEEDED(Attempt([&] { return locator.FindPackage(folder, name) ? S_OK : DccError::NoPackage; })))
         return locator.OpenPackage(name);
@@ -70,10 +74,7 @@ std::unique_ptr<CDccFilePackage> CDynamicCameraConfiguration::LoadConfigurationF
     LogText(Log(), "Package was not found. Searching from " + Narrow(folder) + "\\DccProductData\\");
     if (!StaysInFolder(name))
         Fail(DccError::NoPackage, {Narrow(name)});
-    std::wstring path = WithSeparator(folder);
-    if (configurationFileFolder_.empty())
-        path += kProductDataFolder;
-    path.append(name).append(kExtension);
+    const std::wstring path = WithSeparator(FileFolder(folder)).append(name).append(kDccExtension);
     return std::make_unique<CDccFilePackage>(path.c_str());
 }
 
