@@ -536,4 +536,33 @@ TEST(DynamicCameraConfiguration, SendsNothingOfABadPackage)
     EXPECT_THAT(TakeErrorText(), HasSubstr("package cam1 is not valid"));
 }
 
+TEST(DynamicCameraConfiguration, TracesItsSteps)
+{
+    const auto traces = [](const Prepare& prepare, const Row& row) {
+        Station station;
+        prepare(station);
+        station.phone.Expect(row.dialogue);
+        const auto feature = station.Create<DynamicCameraConfiguration, I>();
+        EXPECT_OK(row.call(*feature));
+        return station.log.Traces();
+    };
+    const std::string prefix = "CDynamicCameraConfiguration::";
+    EXPECT_THAT(traces(kOru, kOruUpload),
+                ElementsAre(prefix + "WriteCameraConfigurationData", prefix + "ReadKvoApiConfiguration",
+                            prefix + "LoadConfigurationFile", prefix + "GetDataPackageFolder",
+                            prefix + "UploadOruConfigurationData"));
+    EXPECT_THAT(traces(kApe, kApeUpload),
+                ElementsAre(prefix + "WriteCameraConfigurationData", prefix + "ReadKvoApiConfiguration",
+                            prefix + "LoadConfigurationFile", prefix + "GetDataPackageFolder",
+                            prefix + "UploadApeConfigurationData"));
+    EXPECT_THAT(traces(kOru, kOruName),
+                ElementsAre(prefix + "ReadCameraConfigurationId", prefix + "ReadKvoApiConfiguration",
+                            prefix + "QueryOruCameraNameString"));
+    EXPECT_THAT(traces(kApe, kApeVersion),
+                ElementsAre(prefix + "ReadConfigurationVersionFromProduct", prefix + "ReadKvoApiConfiguration",
+                            prefix + "QueryApeDCCVersion"));
+    EXPECT_THAT(traces(kOru, kOruVersion), Contains(prefix + "QueryOruDCCVersion"));
+    EXPECT_THAT(traces(kApe, kApeName), Contains(prefix + "QueryApeCameraNameString"));
+}
+
 } // namespace
