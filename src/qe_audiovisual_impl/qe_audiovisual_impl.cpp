@@ -1,12 +1,16 @@
 // The module: its object map and its two exports. It does not register itself.
 
 #include "com/module.h"
+#include "feature_audiocontrol/audiocontrol.h"
+#include "feature_audioserver/audioserver.h"
 #include "ledcontrol/ledcontrol.h"
 
 namespace {
 
 CComClassFactory objectMap[] = {
+    ObjectEntry<AudioServer, CAudioServer>(),
     ObjectEntry<LedControl, CLedControl>(),
+    ObjectEntry<AudioControl, CAudioControl>(),
 };
 
 struct Cqe_audiovisual_implModule : CComModule {
