@@ -54,30 +54,28 @@ void CAudioControlCommand::SetVersion(LONG major, LONG minor) noexcept
     audioHal_ = false;
 }
 
-HRESULT CAudioControlCommand::Write(std::uint16_t lookupId, const Bytes& subBlock, Merge merge)
+void CAudioControlCommand::Write(std::uint16_t lookupId, const Bytes& subBlock, Merge merge)
 {
-    return Guarded([&] {
-        const auto at = buffer_.Find(lookupId);
-        bool fits = true;
-        if (!at) {
-            fits = buffer_.Append(subBlock);
-        } else if (merge == Merge::OrFirst) {
-            const std::uint16_t mask = ByteView(subBlock).U16(4);
-            buffer_.SetWordAt(*at + 4, mask == 0 ? 0 : static_cast<std::uint16_t>(buffer_.WordAt(*at + 4) | mask));
-        } else if (merge == Merge::OrAll) {
-            for (std::size_t word = 4; word < subBlock.size(); word += 2)
-                buffer_.SetWordAt(
-                    *at + word, static_cast<std::uint16_t>(buffer_.WordAt(*at + word) | ByteView(subBlock).U16(word)));
-        } else if (const std::size_t stored = buffer_.LengthAt(*at);
-                   stored == subBlock.size() || (merge == Merge::KeepTail && stored > subBlock.size())) {
-            for (std::size_t word = 4; word < subBlock.size(); word += 2)
-                buffer_.SetWordAt(*at + word, ByteView(subBlock).U16(word));
-        } else {
-            fits = buffer_.Replace(*at, subBlock);
-        }
-        if (!fits)
-            Fail(AudioControlError::OutOfRange);
-    });
+    const ByteView words(subBlock);
+    const auto at = buffer_.Find(lookupId);
+    bool fits = true;
+    if (!at) {
+        fits = buffer_.Append(subBlock);
+    } else if (merge == Merge::OrFirst) {
+        const std::uint16_t mask = words.U16(4);
+        buffer_.SetWordAt(*at + 4, mask == 0 ? 0 : static_cast<std::uint16_t>(buffer_.WordAt(*at + 4) | mask));
+    } else if (merge == Merge::OrAll) {
+        for (std::size_t word = 4; word < subBlock.size(); word += 2)
+            buffer_.SetWordAt(*at + word, static_cast<std::uint16_t>(buffer_.WordAt(*at + word) | words.U16(word)));
+    } else if (const std::size_t stored = buffer_.LengthAt(*at);
+               stored == subBlock.size() || (merge == Merge::KeepTail && stored > subBlock.size())) {
+        for (std::size_t word = 4; word < subBlock.size(); word += 2)
+            buffer_.SetWordAt(*at + word, words.U16(word));
+    } else {
+        fits = buffer_.Replace(*at, subBlock); // the stored layout is another version's
+    }
+    if (!fits)
+        Fail(AudioControlError::OutOfRange);
 }
 
 std::uint16_t CAudioControlCommand::PackedWord(const Block2Or3& x) const noexcept
@@ -91,7 +89,7 @@ std::uint16_t CAudioControlCommand::PackedWord(const Block2Or3& x) const noexcep
     return static_cast<std::uint16_t>(ghi << 9);
 }
 
-HRESULT CAudioControlCommand::WriteBlock2Or3(const Block2Or3& x)
+void CAudioControlCommand::WriteBlock2Or3(const Block2Or3& x)
 {
     const bool second = x.selector != 0;
     const std::uint16_t id = second ? Id::Block3 : Id::Block2;
@@ -107,7 +105,7 @@ HRESULT CAudioControlCommand::WriteBlock2Or3(const Block2Or3& x)
         return Write(id, block.Done());
     }
     if (!AtLeast(Since::Block2))
-        return S_OK; // this server takes neither sub-block
+        return; // this server takes neither sub-block
 
     const std::uint16_t p = PackedWord(x);
     const std::uint16_t q = FloatToQ15(x.gain);
@@ -134,34 +132,41 @@ HRESULT CAudioControlCommand::WriteBlock2Or3(const Block2Or3& x)
 STDMETHODIMP CAudioControlCommand::SetBlock2Or3(LONG selector, BYTE byteA, BYTE byteB, USHORT wordC, USHORT wordD,
                                                 USHORT wordE, LONG fieldG, LONG fieldH, LONG fieldI)
 {
-    return WriteBlock2Or3({1, selector, byteA, byteB, wordC, wordD, wordE, 0, fieldG, fieldH, fieldI, 0.0f, 0, 0});
+    return Guarded([&] {
+        WriteBlock2Or3({1, selector, byteA, byteB, wordC, wordD, wordE, 0, fieldG, fieldH, fieldI, 0.0f, 0, 0});
+    });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock2Or3(LONG selector, BYTE byteA, BYTE byteB, USHORT wordC, USHORT wordD,
                                                 USHORT wordE, USHORT wordF, LONG fieldG, LONG fieldH, LONG fieldI,
                                                 FLOAT gain)
 {
-    return WriteBlock2Or3({4, selector, byteA, byteB, wordC, wordD, wordE, wordF, fieldG, fieldH, fieldI, gain, 0, 0});
+    return Guarded([&] {
+        WriteBlock2Or3({4, selector, byteA, byteB, wordC, wordD, wordE, wordF, fieldG, fieldH, fieldI, gain, 0, 0});
+    });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock2Or3(LONG selector, BYTE byteA, BYTE byteB, USHORT wordC, USHORT wordD,
                                                 USHORT wordE, USHORT wordF, LONG fieldG, LONG fieldH, LONG fieldI,
                                                 FLOAT gain, USHORT wordJ)
 {
-    return WriteBlock2Or3(
-        {7, selector, byteA, byteB, wordC, wordD, wordE, wordF, fieldG, fieldH, fieldI, gain, wordJ, 0});
+    return Guarded([&] {
+        WriteBlock2Or3({7, selector, byteA, byteB, wordC, wordD, wordE, wordF, fieldG, fieldH, fieldI, gain, wordJ, 0});
+    });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock2Or3(LONG selector, BYTE byteA, BYTE byteB, USHORT wordC, USHORT wordD,
                                                 USHORT wordE, USHORT wordF, LONG fieldG, LONG fieldH, LONG fieldI,
                                                 FLOAT gain, USHORT wordJ, BYTE bitK)
 {
-    return WriteBlock2Or3(
-        {8, selector, byteA, byteB, wordC, wordD, wordE, wordF, fieldG, fieldH, fieldI, gain, wordJ, bitK});
+    return Guarded([&] {
+        WriteBlock2Or3(
+            {8, selector, byteA, byteB, wordC, wordD, wordE, wordF, fieldG, fieldH, fieldI, gain, wordJ, bitK});
+    });
 }
 
-HRESULT CAudioControlCommand::WriteBlock0Or121(int form, LONG selector, USHORT a, USHORT b, USHORT c, LONG d, LONG e,
-                                               LONG f)
+void CAudioControlCommand::WriteBlock0Or121(int form, LONG selector, USHORT a, USHORT b, USHORT c, LONG d, LONG e,
+                                            LONG f)
 {
     const std::uint16_t lookupId = selector != 0 ? Id::Block121 : Id::Block0;
     const std::uint32_t de = Bits(d) * 2 | Bits(e);
@@ -178,50 +183,51 @@ HRESULT CAudioControlCommand::WriteBlock0Or121(int form, LONG selector, USHORT a
 
 STDMETHODIMP CAudioControlCommand::SetBlock0Or121(USHORT wordA, USHORT wordB, LONG fieldD)
 {
-    return WriteBlock0Or121(5, 0, wordA, wordB, wordB, fieldD, 0, 0);
+    return Guarded([&] { WriteBlock0Or121(5, 0, wordA, wordB, wordB, fieldD, 0, 0); });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock0Or121(LONG selector, USHORT wordA, USHORT wordB, USHORT wordC, LONG fieldD,
                                                   LONG fieldE)
 {
-    return WriteBlock0Or121(5, selector, wordA, wordB, wordC, fieldD, fieldE, 0);
+    return Guarded([&] { WriteBlock0Or121(5, selector, wordA, wordB, wordC, fieldD, fieldE, 0); });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock0Or121(LONG selector, USHORT wordA, USHORT wordB, USHORT wordC, LONG fieldD,
                                                   LONG fieldE, LONG fieldF)
 {
-    return WriteBlock0Or121(8, selector, wordA, wordB, wordC, fieldD, fieldE, fieldF);
+    return Guarded([&] { WriteBlock0Or121(8, selector, wordA, wordB, wordC, fieldD, fieldE, fieldF); });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock8Value(USHORT value)
 {
-    return Write(Id::Block8, SubBlockBuilder(Id::Block8).Words(value, 0).Done());
+    return Guarded([&] { Write(Id::Block8, SubBlockBuilder(Id::Block8).Words(value, 0).Done()); });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock59Value(USHORT value)
 {
-    return Write(Id::Block59, SubBlockBuilder(Id::Block59).Words(value, 0).Done());
+    return Guarded([&] { Write(Id::Block59, SubBlockBuilder(Id::Block59).Words(value, 0).Done()); });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock4Mask(USHORT mask)
 {
-    return Write(Id::Block4, SubBlockBuilder(Id::Block4).Words(mask, 0).Done(), Merge::OrFirst);
+    return Guarded([&] { Write(Id::Block4, SubBlockBuilder(Id::Block4).Words(mask, 0).Done(), Merge::OrFirst); });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock1Mask(USHORT mask)
 {
-    return Write(Id::Block1, SubBlockBuilder(Id::Block1).Words(mask, 0).Done(), Merge::OrFirst);
+    return Guarded([&] { Write(Id::Block1, SubBlockBuilder(Id::Block1).Words(mask, 0).Done(), Merge::OrFirst); });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock9Masks(USHORT mask1, USHORT mask2, USHORT mask3, USHORT mask4, USHORT mask5)
 {
-    return Write(Id::Block9, SubBlockBuilder(Id::Block9).Words(mask1, mask2, mask3, mask4, mask5, 0).Done(),
-                 Merge::OrAll);
+    return Guarded([&] {
+        Write(Id::Block9, SubBlockBuilder(Id::Block9).Words(mask1, mask2, mask3, mask4, mask5, 0).Done(), Merge::OrAll);
+    });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock6Gains(USHORT gain1, USHORT gain2, USHORT gain3, USHORT gain4)
 {
-    return Write(Id::Block6, SubBlockBuilder(Id::Block6).Words(gain1, gain2, gain3, gain4).Done());
+    return Guarded([&] { Write(Id::Block6, SubBlockBuilder(Id::Block6).Words(gain1, gain2, gain3, gain4).Done()); });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock6Gains(FLOAT gain1, FLOAT gain2, FLOAT gain3, FLOAT gain4)
@@ -232,7 +238,7 @@ STDMETHODIMP CAudioControlCommand::SetBlock6Gains(FLOAT gain1, FLOAT gain2, FLOA
 STDMETHODIMP CAudioControlCommand::SetBlock7Gains(USHORT gain1, USHORT gain2)
 {
     // On a longer sub-block the third gain stays as it is.
-    return Write(Id::Block7, SubBlockBuilder(Id::Block7).Words(gain1, gain2).Done(), Merge::KeepTail);
+    return Guarded([&] { Write(Id::Block7, SubBlockBuilder(Id::Block7).Words(gain1, gain2).Done(), Merge::KeepTail); });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock7Gains(FLOAT gain1, FLOAT gain2)
@@ -242,16 +248,18 @@ STDMETHODIMP CAudioControlCommand::SetBlock7Gains(FLOAT gain1, FLOAT gain2)
 
 STDMETHODIMP CAudioControlCommand::SetBlock7Gains(FLOAT gain1, FLOAT gain2, FLOAT gain3)
 {
-    SubBlockBuilder block(Id::Block7);
-    block.Words(FloatToQ15(gain1), FloatToQ15(gain2));
-    if (audioHal_ || AtLeast(Since::ThreeGains))
-        block.Words(FloatToQ15(gain3), 0);
-    return Write(Id::Block7, block.Done());
+    return Guarded([&] {
+        SubBlockBuilder block(Id::Block7);
+        block.Words(FloatToQ15(gain1), FloatToQ15(gain2));
+        if (audioHal_ || AtLeast(Since::ThreeGains))
+            block.Words(FloatToQ15(gain3), 0);
+        Write(Id::Block7, block.Done());
+    });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock35Gains(USHORT gain1, USHORT gain2)
 {
-    return Write(Id::Block35, SubBlockBuilder(Id::Block35).Words(gain1, gain2).Done());
+    return Guarded([&] { Write(Id::Block35, SubBlockBuilder(Id::Block35).Words(gain1, gain2).Done()); });
 }
 
 STDMETHODIMP CAudioControlCommand::SetBlock35Gains(FLOAT gain1, FLOAT gain2)
@@ -262,9 +270,11 @@ STDMETHODIMP CAudioControlCommand::SetBlock35Gains(FLOAT gain1, FLOAT gain2)
 STDMETHODIMP CAudioControlCommand::SetBlock5Gains(FLOAT gain1, FLOAT gain2, FLOAT gain3, FLOAT gain4, FLOAT gain5,
                                                   FLOAT gain6)
 {
-    SubBlockBuilder block(Id::Block5);
-    block.Words(FloatToQ15(gain1), FloatToQ15(gain2), FloatToQ15(gain3), FloatToQ15(gain4));
-    if (audioHal_ || AtLeast(Since::FiveGains))
-        block.Words(FloatToQ15(gain5), FloatToQ15(gain6));
-    return Write(Id::Block5, block.Done());
+    return Guarded([&] {
+        SubBlockBuilder block(Id::Block5);
+        block.Words(FloatToQ15(gain1), FloatToQ15(gain2), FloatToQ15(gain3), FloatToQ15(gain4));
+        if (audioHal_ || AtLeast(Since::FiveGains))
+            block.Words(FloatToQ15(gain5), FloatToQ15(gain6));
+        Write(Id::Block5, block.Done());
+    });
 }

@@ -67,10 +67,10 @@ private:
         USHORT j;
         BYTE k;
     };
-    HRESULT WriteBlock2Or3(const Block2Or3& x);
+    void WriteBlock2Or3(const Block2Or3& x);
     std::uint16_t PackedWord(const Block2Or3& x) const noexcept;
 
-    HRESULT WriteBlock0Or121(int form, LONG selector, USHORT a, USHORT b, USHORT c, LONG d, LONG e, LONG f);
+    void WriteBlock0Or121(int form, LONG selector, USHORT a, USHORT b, USHORT c, LONG d, LONG e, LONG f);
 
     // How a setter treats a sub-block that the list already holds.
     enum class Merge {
@@ -79,7 +79,7 @@ private:
         OrFirst,   // the first word is ORed in, and a zero clears it
         OrAll,     // each word is ORed in
     };
-    HRESULT Write(std::uint16_t lookupId, const Bytes& subBlock, Merge merge = Merge::Overwrite);
+    void Write(std::uint16_t lookupId, const Bytes& subBlock, Merge merge = Merge::Overwrite);
 
     bool AtLeast(LONG version) const noexcept { return version_ >= version; }
 

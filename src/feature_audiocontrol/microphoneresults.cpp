@@ -79,11 +79,13 @@ STDMETHODIMP CMicChannelPowerLevels::get_PowerLevel(LONG channel, LONG* level)
 {
     if (!level)
         return NullPointer;
-    const auto found = levels_.find(channel);
-    if (found == levels_.end())
-        return Error(NoPowerLevel, {channel});
-    *level = found->second;
-    return S_OK;
+    return Guarded([&] {
+        const auto found = levels_.find(channel);
+        if (found == levels_.end())
+            return Error(NoPowerLevel, {channel});
+        *level = found->second;
+        return S_OK;
+    });
 }
 
 STDMETHODIMP CMicPowerLevelsTestResults::get_AvgHighLevelMonoLeft(LONG* level)
