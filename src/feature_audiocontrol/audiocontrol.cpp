@@ -22,10 +22,6 @@ constexpr Operation kRegisterOut = Ask(Resource::Audio, AudioMessage::RegisterOu
 constexpr Operation kRoute =
     AskWithStatus(Resource::ApeTest, TestServerMessage::Route, TestServerMessage::RouteResponse, &kRouteStatus);
 
-// Only the test with id 16 refuses arguments beyond 16 bits.
-constexpr LONG kTestWithWordArguments = 16;
-constexpr bool IsWord(LONG value) { return value >= 0 && value <= 0xFFFF; }
-
 constexpr double kToneFrequencyLimit = 16384.0; // Hz; the wire carries a quarter Hz in 16 bits
 
 } // namespace
@@ -78,8 +74,7 @@ STDMETHODIMP CAudioControl::StartAudioTest(LONG testId, LONG firstArgument, LONG
 {
     return Guarded("CAudioControl::StartAudioTest", [&] {
         if (IsAudioTestId(testId)) {
-            if (testId == kTestWithWordArguments)
-                ThrowIfFalse(IsWord(firstArgument) && IsWord(secondArgument), OutOfRange);
+            ThrowIfFalse(AreAudioTestArguments(testId, firstArgument, secondArgument), OutOfRange);
             RunAudioTest(AudioMessage::TestStart, AudioMessage::TestStartFailure,
                          AudioTestStartPayload(testId, firstArgument, secondArgument));
         } else if (const auto route = FindRouteTest(testId)) {

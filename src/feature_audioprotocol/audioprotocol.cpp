@@ -41,6 +41,13 @@ bool IsAudioTestId(LONG id) noexcept
     return (id >= 16 && id <= 29) || std::ranges::find(kSingles, id) != std::end(kSingles);
 }
 
+bool AreAudioTestArguments(LONG test, LONG first, LONG second) noexcept
+{
+    constexpr LONG kTestWithWordArguments = 16;
+    constexpr auto isWord = [](LONG value) { return value >= 0 && value <= 0xFFFF; };
+    return test != kTestWithWordArguments || (isWord(first) && isWord(second));
+}
+
 std::optional<RouteTest> FindRouteTest(LONG id) noexcept
 {
     if (id < kFirstRouteTest || id > kLastRouteTest)

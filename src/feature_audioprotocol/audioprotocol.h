@@ -59,6 +59,8 @@ inline constexpr std::size_t RouteStatusAt = 10;
 Reply SendAndWait(PhoneClient& client, const Operation& operation, std::span<const std::uint8_t> payload);
 
 bool IsAudioTestId(LONG id) noexcept;
+// Test 16 takes two 16-bit arguments; every other test sends the low 16 bits of whatever it is given.
+bool AreAudioTestArguments(LONG test, LONG first, LONG second) noexcept;
 
 // A route test id stands for a route of the APE test server rather than an audio test.
 struct RouteTest {

@@ -24,9 +24,6 @@ constexpr std::uint8_t ExtToIhfLeft = 0x12;
 constexpr std::uint8_t ExtToIhfRight = 0x13;
 } // namespace Dsp
 
-constexpr LONG kTestWithWordArguments = 16;
-constexpr bool IsWord(LONG value) { return value >= 0 && value <= 0xFFFF; }
-
 } // namespace
 
 STDMETHODIMP CAudioServer::AudioRegisterIn()
@@ -56,8 +53,7 @@ STDMETHODIMP CAudioServer::AudioTestStart(LONG test, LONG arg1, LONG arg2)
             return;
         }
         ThrowIfFalse(IsAudioTestId(test), UnknownTest);
-        if (test == kTestWithWordArguments)
-            ThrowIfFalse(IsWord(arg1) && IsWord(arg2), OutOfRange);
+        ThrowIfFalse(AreAudioTestArguments(test, arg1, arg2), OutOfRange);
         const auto reply =
             SendAndWait(*this, Ask(Resource::Audio, AudioMessage::TestStart), AudioTestStartPayload(test, arg1, arg2));
         CheckTestReply(reply, AudioMessage::TestStartFailure, kTestReason, UnexpectedReply);

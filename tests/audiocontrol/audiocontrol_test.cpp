@@ -439,6 +439,15 @@ TEST(AudioControl, CollectsAndMeasuresMicChannels)
     ExpectOutcome(channels->get_Item(0, &channel), FailsSilently(0x8416160F));
     ExpectOutcome(channels->get_Item(3, &channel), FailsSilently(0x8416160F));
     ExpectOutcome(channels->get_Item(1, nullptr), Fails(0x84161612));
+    CComPtr<IUnknown> unknown;
+    ASSERT_OK(channels->get__NewEnum(unknown.Put()));
+    VARIANT items[3]{};
+    ULONG fetched = 0;
+    EXPECT_HR(Station::As<IEnumVARIANT>(unknown)->Next(3, items, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    EXPECT_EQ(items[0].vt, VT_I4);
+    EXPECT_EQ(items[0].lVal, 2);
+    EXPECT_EQ(items[1].lVal, 1);
 
     // Levels pair with positions, not with the numbers in the collection.
     station.phone.Expect({{"F3 0D | 00 E8 00 03 00 00", "0E | 00 E9 00 00 00 0A FF FF FF FE"}});
