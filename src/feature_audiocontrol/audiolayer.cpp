@@ -13,9 +13,14 @@ constexpr LONG kNoSelection = 255;
 
 } // namespace
 
-void CAudioLayerRequest::Add(std::uint8_t block, std::uint8_t item, std::uint16_t value)
+void CAudioLayerRequest::CheckBlock(std::uint8_t block) const
 {
     ThrowIfFalse(block == block_, AudioControlError::WrongLayerBlock);
+}
+
+void CAudioLayerRequest::Add(std::uint8_t block, std::uint8_t item, std::uint16_t value)
+{
+    CheckBlock(block);
     items_.push_back({item, value});
 }
 
@@ -26,13 +31,15 @@ void CAudioLayerRequest::AddToneSwitch(std::uint8_t tone, LONG value)
 
 void CAudioLayerRequest::AddToneFrequency(std::uint8_t tone, ULONG frequency)
 {
-    ThrowIfFalse(block_ != Block::Tones || frequency <= kMaxToneFrequency, AudioControlError::OutOfRange);
+    CheckBlock(Block::Tones);
+    ThrowIfFalse(frequency <= kMaxToneFrequency, AudioControlError::OutOfRange);
     Add(Block::Tones, Item::ToneFrequency(tone), LowWord32(frequency));
 }
 
 void CAudioLayerRequest::AddToneVolumeLevel(std::uint8_t tone, ULONG level)
 {
-    ThrowIfFalse(block_ != Block::Tones || level <= kMaxToneVolumeLevel, AudioControlError::OutOfRange);
+    CheckBlock(Block::Tones);
+    ThrowIfFalse(level <= kMaxToneVolumeLevel, AudioControlError::OutOfRange);
     Add(Block::Tones, Item::ToneVolumeLevel(tone), LowWord32(level));
 }
 

@@ -28,6 +28,7 @@ public:
     void AddModeAccessory(std::uint8_t mode);
 
 private:
+    void CheckBlock(std::uint8_t block) const;
     void Add(std::uint8_t block, std::uint8_t item, std::uint16_t value);
 
     std::uint8_t handle_;

@@ -421,6 +421,21 @@ TEST(AudioControl, ReturnsValues)
     ExpectOutcome(results->get_MaxLevelRight(nullptr), Fails(0x84161612));
 }
 
+TEST(AudioControl, TracesItsSteps)
+{
+    Station station;
+    const auto feature = station.Create<AudioControl, IAudioControl13>();
+    station.phone.Expect(kRoute.dialogue);
+    EXPECT_OK(kRoute.call(*feature));
+    station.phone.Expect({{"58 84 | 01 00", "85 | 00 01 99"}});
+    station.product.configuration[L"/ProductConfiguration/AudioControlConfiguration/MicPowerLevelTestServer"] = L"APE";
+    EXPECT_OK(kApeTest.call(*feature));
+    for (const char* step : {"> CAudioControl::StartAudioTest", "> CAudioControl::SendAndWaitSosRoute",
+                             "> CAudioControl::RunMicPowerLevelsTest", "> CAudioControl::ReadKvoApiMicPLConfiguration",
+                             "> CAudioControl::RunMicPLTestApeTest"})
+        EXPECT_THAT(station.log.Lines(), Contains(step));
+}
+
 TEST(AudioControl, CollectsAndMeasuresMicChannels)
 {
     Station station;
