@@ -36,6 +36,35 @@ Check "configuration id of camera 0", dcc.ReadCameraConfigurationId(0), "cam1"
 dcc.WriteCameraConfigurationData 0, "missing"
 Refused "upload a package that is nowhere", &H84167501
 
+WScript.Echo "AudioServer"
+Dim audioServer
+Set audioServer = station.Create("AudioServer", "IAudioServer")
+station.Expect "0B 00 | 07 00", "01 | 2A"
+audioServer.AudioRegisterIn
+Done "register with the audio server"
+station.Expect "0B 14 | 2A 04 00 00 00 03 03 08 06 00 00 01 00 00 03 08 07 00 03 E8 00 00 03 08 08 00 00 09 00 00", _
+               "15 | 00 00 00 00 00"
+audioServer.SetToneSwitch 2, 1
+Done "switch tone 2 on"
+station.Expect "0B 11 | 01 01", "12 | 00 00 00 00 00 00 00 07"
+Check "analog output volume", audioServer.GetAnalogOutVolumeAbsValue(), 7
+audioServer.AudioTestStart 3, 0, 0
+Refused "start test 3, which is no audio test", &H84161715
+
+WScript.Echo "AudioControl"
+Dim audio, command
+Set audio = station.Create("AudioControl", "IAudioControl13")
+station.Expect "F3 F0 | 12 00", "F0 | 13 06 00"
+Set command = audio.CreateAudioControlCommand()
+command.SetBlock8Value 5
+command.SetBlock4Mask 1
+station.Expect "F3 1B | 00 02 00 08 00 08 00 05 00 00 00 04 00 08 00 01 00 00", "1C | 00 00"
+audio.ExecuteAudioControlCommand command
+Done "execute a command of two sub-blocks"
+station.Expect "0B 1C | 05 00 00 01 00 07", "1E | 00 03"
+audio.StartAudioTest 5, 1, 7
+Refused "start audio test 5, which this phone refuses", &H84161609
+
 If wrongSteps > 0 Then
     WScript.Echo wrongSteps & " steps went wrong."
     WScript.Quit 1

@@ -1,13 +1,17 @@
 // The module: its object map and its two exports. It does not register itself.
 
 #include "com/module.h"
+#include "feature_audiocontrol/audiocontrol.h"
+#include "feature_audioserver/audioserver.h"
 #include "feature_dynamiccameraconfiguration/dynamiccameraconfiguration.h"
 #include "ledcontrol/ledcontrol.h"
 
 namespace {
 
 CComClassFactory objectMap[] = {
+    ObjectEntry<AudioServer, CAudioServer>(),
     ObjectEntry<LedControl, CLedControl>(),
+    ObjectEntry<AudioControl, CAudioControl>(),
     ObjectEntry<DynamicCameraConfiguration, CDynamicCameraConfiguration>(),
 };
 
