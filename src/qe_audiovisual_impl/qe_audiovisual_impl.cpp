@@ -1,12 +1,18 @@
 // The module: its object map and its two exports. It does not register itself.
 
 #include "com/module.h"
+#include "feature_compositevideoout/compositevideoout.h"
+#include "feature_displayinformation/displayinformation.h"
+#include "feature_displaypatterns/displaypatterns.h"
+#include "feature_readdisplaysettings/readdisplaysettings.h"
 #include "ledcontrol/ledcontrol.h"
 
 namespace {
 
 CComClassFactory objectMap[] = {
-    ObjectEntry<LedControl, CLedControl>(),
+    ObjectEntry<DisplayPatterns, CDisplayPatterns>(),         ObjectEntry<LedControl, CLedControl>(),
+    ObjectEntry<ReadDisplaySettings, CReadDisplaySettings>(), ObjectEntry<CompositeVideoOut, CCompositeVideoOut>(),
+    ObjectEntry<DisplayInformation, CDisplayInformation>(),
 };
 
 struct Cqe_audiovisual_implModule : CComModule {
