@@ -99,11 +99,17 @@ TEST(DisplayPatterns, FollowsTheConfigurationOnlyWhereItNamesAServer)
          {kPanelStart.dialogue[0], {"0E 8A | 03 01 00 00 00 01 02 0C 00 00 00 00 00 01 00 01 00 00", "8B | 00"}}},
     });
 
-    Station station;
-    station.faults.FailOnce("GetText");
-    const auto feature = station.Create<DisplayPatterns, IDisplayPatterns>();
-    station.phone.Expect(kApeShow.dialogue);
-    EXPECT_OK(feature->ShowPattern(7)) << "a failing query leaves the test type";
+    // A failing query leaves the test type. The configuration is reached through the first framework view.
+    for (const char* failing : {"GetText", "IFrameworkView"}) {
+        SCOPED_TRACE(failing);
+        Station station;
+        station.product.configuration[kServerType] = L"Panel";
+        station.faults.FailOnce(failing);
+        const auto feature = station.Create<DisplayPatterns, IDisplayPatterns>();
+        station.phone.Expect(kApeShow.dialogue);
+        EXPECT_OK(feature->ShowPattern(7));
+        EXPECT_EQ(TakeErrorText(), "");
+    }
 }
 
 TEST(DisplayPatterns, DrawsRectangles)
