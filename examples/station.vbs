@@ -53,8 +53,15 @@ Check "first value", lut.Value1, 32
 Check "second value", lut.Value2, 1
 
 WScript.Echo "CompositeVideoOut"
-Dim hdmi
-Set hdmi = station.Create("CompositeVideoOut", "IHdmiVideoOut")
+Dim tvOut, hdmi
+Set tvOut = station.Create("CompositeVideoOut", "ICompositeVideoOut")
+station.Configure "/ProductConfiguration/DisplayPatternsConfiguration/ServerType", "SelfTest"
+station.Expect "35 0A | 01 00 00 00 00 01 05 08 02 01 01 00 00 00", "0B | 01 00"
+tvOut.Start 7, 3, 0
+Done "start TV-out pattern 3 through the self-test server"
+tvOut.Start 7, 9, 0
+Refused "TV-out pattern 9, which the self-test server lacks", &H84161504
+Set hdmi = station.Query(tvOut, "IHdmiVideoOut")
 station.Expect "58 5E | 6C 00 00 00 00 00", "5F | 44"
 Check "HDMI test result", hdmi.ExecuteHdmiTest(), 1
 

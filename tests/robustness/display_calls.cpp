@@ -73,6 +73,20 @@ const AddGoodCalls<DisplayInformation, IDisplayInformation> information(
            "BB | 00 20 00 00 00 03 03 04 AA BB 00 0C 01 02 03 04 05 06 07 08 09 0A 01 0A 11 12 13 14 15 16 17 01"}}},
     });
 
+const AddGoodCalls<CompositeVideoOut, ICompositeVideoOut>
+    apeTvOut("CompositeVideoOutApe", Configured(L"ApeTest"),
+             {
+                 {"Start", GOOD(Start(5, 3, 1)), {{"58 5E | 48 03 58 05 00 00", "5F | 00 00"}}},
+                 {"Stop", GOOD(Stop()), {{"58 5E | 49 00 00 00 00 00", "5F | 00 00"}}},
+             });
+
+const AddGoodCalls<CompositeVideoOut, ICompositeVideoOut> selfTestTvOut(
+    "CompositeVideoOutSelfTest", Configured(L"SelfTest"),
+    {
+        {"Start", GOOD(Start(7, 3, 0)), {{"35 0A | 01 00 00 00 00 01 05 08 02 01 01 00 00 00", "0B | 01 00"}}},
+        {"Stop", GOOD(Stop()), {{"35 0A | 01 01 00 00 00 00", "0B | 01 00"}}},
+    });
+
 const AddGoodCalls<CompositeVideoOut, IHdmiVideoOut>
     hdmi("CompositeVideoOutHdmi", {},
          {
