@@ -64,6 +64,8 @@ constexpr Operation kHdmiTest{.resource = Resource::ApeTest,
                               .wrongReply = Err::UnexpectedReply};
 constexpr std::uint8_t kHdmiTestId = 0x6C;
 
+constexpr auto kStreamFamily = static_cast<HRESULT>(0x84000000);
+
 // The statuses that are HDMI results, by result.
 constexpr std::uint8_t kHdmiResults[] = {0x00, 0x44, 0x40};
 
@@ -187,6 +189,12 @@ void CCompositeVideoOut::ExchangeSelfTestTv(St::CProductTestReq_027_000& request
         FailExchange(Err::WrongTestId, request, response);
 }
 
+// A code of the stream's own is described from the stream's table, which the feature's lacks.
+HRESULT CCompositeVideoOut::ReportFailedSend(HRESULT hr) const noexcept
+{
+    return HRESULT_FACILITY(hr) == HRESULT_FACILITY(kStreamFamily) ? ReportStreamError(Log(), hr) : Error(hr);
+}
+
 // A failed exchange is reported here, with its code alone.
 STDMETHODIMP CCompositeVideoOut::ExecuteHdmiTest(LONG* result)
 {
@@ -196,7 +204,7 @@ STDMETHODIMP CCompositeVideoOut::ExecuteHdmiTest(LONG* result)
         auto request = NewRequest(kHdmiTest, {kHdmiTestId, 0x00, 0x00, 0x00, 0x00, 0x00});
         Kvo::Communication::CQmxMessage response(Log());
         if (const HRESULT hr = GetDefaultStream()->SendAndWait(request, response); FAILED(hr))
-            return Error(hr);
+            return ReportFailedSend(hr);
 
         const Reply reply(request, response);
         reply.Check(kHdmiTest);

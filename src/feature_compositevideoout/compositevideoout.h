@@ -31,6 +31,8 @@ private:
     void StartSelfTestTv(LONG mode, LONG pattern, LONG flag);
     void StopSelfTestTv();
 
+    HRESULT ReportFailedSend(HRESULT hr) const noexcept;
+
     // Send, wait, and check the status of the answer.
     void ExchangeApeTestTv(Kvo::ServerApi::ApeTestServer::CTsSosTvOutTestReq& request,
                            Kvo::ServerApi::ApeTestServer::CTsSosTvOutTestResp& response);

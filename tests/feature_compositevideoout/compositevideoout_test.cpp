@@ -153,6 +153,14 @@ TEST(CompositeVideoOut, RunsTheHdmiTest)
     EXPECT_EQ(Get(feature, &IHdmiVideoOut::ExecuteHdmiTest), 2);
     EXPECT_THAT(station.log.Traces(), ElementsAre("CCompositeVideoOut::ExecuteHdmiTest"));
     EXPECT_THAT(station.product.queries, IsEmpty());
+
+    // A failure of the stream itself keeps the stream's description.
+    station.phone.tamper = [](Bytes& frame) { ++frame.at(8); };
+    station.phone.Expect({{kHdmiRequest, "5F | 00"}});
+    LONG result = kUnset;
+    EXPECT_HR(feature->ExecuteHdmiTest(&result), 0x8400A00C);
+    EXPECT_THAT(TakeErrorText(), HasSubstr("Communication error: "));
+    EXPECT_EQ(result, kUnset);
 }
 
 } // namespace
