@@ -65,6 +65,18 @@ Set hdmi = station.Query(tvOut, "IHdmiVideoOut")
 station.Expect "58 5E | 6C 00 00 00 00 00", "5F | 44"
 Check "HDMI test result", hdmi.ExecuteHdmiTest(), 1
 
+WScript.Echo "DynamicCameraConfiguration"
+Dim dcc
+Set dcc = station.Create("DynamicCameraConfiguration", "IDynamicCameraConfiguration3")
+station.AddDataPackage "1.0", "Demo.dcc", "61 62 63"
+station.Expect "61 97 | 00 01 29 00 00 18 01 01 00 0F | 00 00 00 01 00 00 00 0F 61 62 63 92 DE 83 27 | 00", "98 | 00"
+dcc.WriteCameraConfigurationData 0, "demo"
+Done "upload the package demo to camera 0"
+station.Expect "61 0B | 00 01 2B 00 00 00", "0C | 00 01 2B 00 00 0C 00 00 00 05 63 61 6D 31 00"
+Check "configuration id of camera 0", dcc.ReadCameraConfigurationId(0), "cam1"
+dcc.WriteCameraConfigurationData 0, "missing"
+Refused "upload a package that is nowhere", &H84167501
+
 If wrongSteps > 0 Then
     WScript.Echo wrongSteps & " steps went wrong."
     WScript.Quit 1

@@ -4,15 +4,19 @@
 #include "feature_compositevideoout/compositevideoout.h"
 #include "feature_displayinformation/displayinformation.h"
 #include "feature_displaypatterns/displaypatterns.h"
+#include "feature_dynamiccameraconfiguration/dynamiccameraconfiguration.h"
 #include "feature_readdisplaysettings/readdisplaysettings.h"
 #include "ledcontrol/ledcontrol.h"
 
 namespace {
 
 CComClassFactory objectMap[] = {
-    ObjectEntry<DisplayPatterns, CDisplayPatterns>(),         ObjectEntry<LedControl, CLedControl>(),
-    ObjectEntry<ReadDisplaySettings, CReadDisplaySettings>(), ObjectEntry<CompositeVideoOut, CCompositeVideoOut>(),
+    ObjectEntry<DisplayPatterns, CDisplayPatterns>(),
+    ObjectEntry<LedControl, CLedControl>(),
+    ObjectEntry<ReadDisplaySettings, CReadDisplaySettings>(),
+    ObjectEntry<CompositeVideoOut, CCompositeVideoOut>(),
     ObjectEntry<DisplayInformation, CDisplayInformation>(),
+    ObjectEntry<DynamicCameraConfiguration, CDynamicCameraConfiguration>(),
 };
 
 struct Cqe_audiovisual_implModule : CComModule {
