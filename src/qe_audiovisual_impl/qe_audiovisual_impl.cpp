@@ -3,14 +3,22 @@
 #include "com/module.h"
 #include "feature_audiocontrol/audiocontrol.h"
 #include "feature_audioserver/audioserver.h"
+#include "feature_compositevideoout/compositevideoout.h"
+#include "feature_displayinformation/displayinformation.h"
+#include "feature_displaypatterns/displaypatterns.h"
 #include "feature_dynamiccameraconfiguration/dynamiccameraconfiguration.h"
+#include "feature_readdisplaysettings/readdisplaysettings.h"
 #include "ledcontrol/ledcontrol.h"
 
 namespace {
 
 CComClassFactory objectMap[] = {
+    ObjectEntry<DisplayPatterns, CDisplayPatterns>(),
     ObjectEntry<AudioServer, CAudioServer>(),
     ObjectEntry<LedControl, CLedControl>(),
+    ObjectEntry<ReadDisplaySettings, CReadDisplaySettings>(),
+    ObjectEntry<CompositeVideoOut, CCompositeVideoOut>(),
+    ObjectEntry<DisplayInformation, CDisplayInformation>(),
     ObjectEntry<AudioControl, CAudioControl>(),
     ObjectEntry<DynamicCameraConfiguration, CDynamicCameraConfiguration>(),
 };
