@@ -596,6 +596,31 @@ TEST(DynamicCameraConfiguration, SendsNothingOfABadPackage)
     }
     RunWith(OnApeRoute(InCollection(kSmallPackage)), {{"no such package", WRITE(L"cam2"), {}, Fails(0x84167501)}});
 
+    // A package is measured in 32 bits: one of 4 GB or more is refused, not read as the bytes that its size's low 32
+    // bits count. The file is sparse and takes no room.
+    constexpr LONGLONG k4GB = 0x1'0000'0000;
+    {
+        Station station;
+        InCollection(kSmallPackage)(station);
+        station.framework.dataPackages.packages[0].items[0].zeros = k4GB;
+        const auto feature = station.Create<DynamicCameraConfiguration, I>();
+        ExpectOutcome(feature->WriteCameraConfigurationData(1, CComBSTR(L"cam1").Get()), Fails(0x8416750B));
+    }
+    {
+        const TemporaryFolder root;
+        const std::wstring path = root.Write(L"DCCProductData\\cam1.dcc", kSmallPackage);
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size{};
+        size.QuadPart = k4GB + static_cast<LONGLONG>(kSmallPackage.size());
+        EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+        Station station;
+        station.product.dataPackageFolder = root.Path();
+        const auto feature = station.Create<DynamicCameraConfiguration, I>();
+        ExpectOutcome(feature->WriteCameraConfigurationData(1, CComBSTR(L"cam1").Get()), Fails(0x8416750B));
+    }
+
     Station station;
     Bytes damaged = kSmallPackage;
     damaged[3] = 2;
