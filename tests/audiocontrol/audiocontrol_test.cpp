@@ -343,6 +343,9 @@ TEST(AudioControl, MapsStatusesAndBadReplies)
 
     audio.Run({
         {"a test starts on any other reply", kTestStart.call, {{"0B 1C | 05 00 00 01 00 07", "F0 | 02"}}},
+        {"a layer write response without its status byte",
+         kVolume.call,
+         {{"0B 14 | 00 01 00 00 00 01 03 08 01 00 23 45 00 00", "15 | 00"}}},
         {"eanc not confirmed", kEanc.call, {{"0B 6B | 01 00", "6C | 00"}}, FailsWithFrames(0x84161617)},
         {"mic level of another function",
          kMeasure.call,
