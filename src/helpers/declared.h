@@ -199,6 +199,10 @@ public:
 
     static std::string FullName() { return std::string(Server::kNamespace) + Self::kDeclaration.name; }
 
+    // Whether the class has a list of T.
+    template <class T>
+    static constexpr bool kHolds = (std::is_same_v<T, Lists> || ...);
+
     // A response accepts a sub-block of a ranged class only from its first version below kLastVersion.
     static constexpr bool InWindow(CQmxVersion version) noexcept
     {
