@@ -1,11 +1,13 @@
 // The module: its object map and its two exports. It does not register itself.
 
 #include "com/module.h"
+#include "feature_cameratests/cameratests.h"
 #include "ledcontrol/ledcontrol.h"
 
 namespace {
 
 CComClassFactory objectMap[] = {
+    ObjectEntry<CameraTests, CCameraTests>(),
     ObjectEntry<LedControl, CLedControl>(),
 };
 
