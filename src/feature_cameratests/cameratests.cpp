@@ -58,13 +58,18 @@ void CCameraTests::ReadKvoApiConfiguration()
         Fail(CameraError::NoTestType);
 }
 
-CCameraTests::Route CCameraTests::CurrentRoute(HRESULT otherwise)
+void CCameraTests::ReadConfigurationQuietly()
 {
     try {
         ReadKvoApiConfiguration();
     } catch (const Kvo::CHrException&) {
         // Already reported, or the host's own failure: the test type in effect stands.
     }
+}
+
+CCameraTests::Route CCameraTests::CurrentRoute(HRESULT otherwise)
+{
+    ReadConfigurationQuietly();
     if (testType_ == static_cast<LONG>(Route::Sos) || testType_ == static_cast<LONG>(Route::CameraServer))
         return static_cast<Route>(testType_);
     Fail(otherwise ? otherwise : CameraError::NoTestType);
@@ -184,6 +189,8 @@ HRESULT CCameraTests::SosSendAndWaitCameraTest(const SosTest& test, ObjectPtr<CP
             default: failWith(CameraError::UnexpectedReply);
             }
         }
+        if (SUCCEEDED(result) && results && !picture)
+            result = CameraError::NotReady;
         if (FAILED(result))
             reply.Fail(result);
         if (results)

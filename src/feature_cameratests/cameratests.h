@@ -115,6 +115,7 @@ private:
     // Throws 0x8416123D (unreported) when there is none, unless `otherwise` is given.
     Route CurrentRoute(HRESULT otherwise = 0);
     void ReadKvoApiConfiguration();
+    void ReadConfigurationQuietly();
 
     // Shared exchanges (cameratests.cpp)
     HRESULT SosSendAndWaitCameraTest(const SosTest& test, ObjectPtr<CPictureResults>* results = nullptr);
@@ -132,6 +133,8 @@ private:
                             std::uint16_t value);
     void SendActivation(std::uint8_t camera, bool on, std::uint8_t secondMode, std::uint8_t mode);
     void SendDeactivation(std::uint8_t camera);
+    template <class Settings>
+    void SendSnap(Settings* settings, bool autofocus);
 
     // Pictures (cameratests_image.cpp)
     void SosSaveImageToPCFile(std::uint8_t camera, LONG format, LONG resolution, LONG parameter,
@@ -149,6 +152,10 @@ private:
     // Asks for the flash white-balance values until they come: at most 20 times, 1000 ms apart, while the result is
     // one of `busy`.
     HRESULT PollFlashWhiteBalance(const SosTest& test, std::initializer_list<HRESULT> busy);
+    // One frame that no request of this call asked for, awaited with the time-out given.
+    Reply AwaitUnrequestedReply(const Operation& operation, ULONG timeoutMs);
+    // Reports with the reply alone: its server's name, no request, and its hex dump.
+    [[noreturn]] void FailUnrequested(const Reply& reply, HRESULT hr) const;
     void WaitSosAutoFocusTestResult(ULONG timeoutMs);
     void WaitCameraServerAutoFocusTestResult(ULONG timeoutMs);
 

@@ -111,4 +111,23 @@ constexpr std::uint8_t AutoFocus = 8;
 constexpr DWORD kPollIntervalMs = 1000;
 constexpr int kPollCount = 20;
 
+// Reads a settings property; a getter that fails ends the method with its code.
+template <class Settings>
+LONG Read(Settings* settings, HRESULT (STDMETHODCALLTYPE Settings::*getter)(LONG*),
+          std::source_location where = std::source_location::current())
+{
+    LONG value = 0;
+    CheckHr((settings->*getter)(&value), where);
+    return value;
+}
+
+// The same where the getter's result is not examined: a failing getter leaves 0.
+template <class Settings>
+LONG Peek(Settings* settings, HRESULT (STDMETHODCALLTYPE Settings::*getter)(LONG*))
+{
+    LONG value = 0;
+    (settings->*getter)(&value);
+    return value;
+}
+
 } // namespace Camera
