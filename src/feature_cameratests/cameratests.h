@@ -144,7 +144,7 @@ private:
                               Version server, bool explicitForm);
     ImageSize GetImageSize(std::uint8_t camera, LONG code);
     std::vector<ImageSize> GetCameraServerImageSizes(std::uint8_t camera);
-    Version GetProductServerVersion();
+    Version HostCameraServerVersion(CComPtr<IProductFileOperations>& files, bool report);
 
     // Flash white balance and autofocus (cameratests_flash.cpp)
     HRESULT GetPictureResultsFromRoute(IPictureResults** results);
