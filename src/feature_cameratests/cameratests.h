@@ -19,6 +19,7 @@
 #include <vector>
 
 class CPictureResults;
+class CCameraSensorTestResults;
 
 class CCameraTests
     : public CComCoClass<
@@ -158,6 +159,19 @@ private:
     [[noreturn]] void FailUnrequested(const Reply& reply, HRESULT hr) const;
     void WaitSosAutoFocusTestResult(ULONG timeoutMs);
     void WaitCameraServerAutoFocusTestResult(ULONG timeoutMs);
+
+    // Sensor tests (cameratests_sensor.cpp). `version` is that of the results, 1 to 6; `out` receives its interface.
+    std::uint16_t SensorTestsToMask(ICameraSensorTests& tests);
+    void SosSendSensorTestMessage(std::uint8_t camera, std::uint16_t mask, std::uint8_t format, std::uint8_t resolution,
+                                  std::uint8_t parameter);
+    // Asks for the results until they are ready: at most `count` times, `intervalMs` apart.
+    HRESULT WaitSosSensorTestResults(int version, void** out, DWORD intervalMs, int count);
+    void DecodeSosSensorRecord(int version, const Reply& reply, void** out);
+    void CreateSensorTestsFromPictureResults(int version, IPictureResults& picture, void** out);
+    ObjectPtr<CCameraSensorTestResults> NewSensorResults();
+    void HandOutSensorResults(const ObjectPtr<CCameraSensorTestResults>& results, int version, void** out);
+    HRESULT ReadSensorTestResults(int version, void** out);
+    Version HostServerVersionOrUnknown();
 
     LONG testType_ = 0;
     std::uint32_t resultsCamera_ = 1;
