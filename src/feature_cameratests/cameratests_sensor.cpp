@@ -307,7 +307,7 @@ void CCameraTests::CreateSensorTestsFromPictureResults(int version, IPictureResu
         {Sensor::DeadPixels, &P::get_DeadPixels},
         {Sensor::MildDeadPixels, &P::get_MildDeadPixels},
         {Sensor::CornerDarkening, &P::get_CornerDarkening}};
-    HRESULT (STDMETHODCALLTYPE P::*const details[])
+    HRESULT(STDMETHODCALLTYPE P::*const details[])
     (LONG*) = {&P::get_DetailValue5,  &P::get_DetailValue6,  &P::get_DetailValue7,  &P::get_DetailValue8,
                &P::get_DetailValue9,  &P::get_DetailValue10, &P::get_DetailValue11, &P::get_DetailValue12,
                &P::get_DetailValue13, &P::get_DetailValue14, &P::get_DetailValue15, &P::get_DetailValue16,
