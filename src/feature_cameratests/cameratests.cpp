@@ -42,8 +42,10 @@ std::string StatusText(std::uint8_t status)
 
 void CCameraTests::ProductDetectionEvent2(const ProductDetectionEvent& event)
 {
-    if (event.ProductChanged())
+    if (event.ProductChanged()) {
         serverVersionStale_ = true;
+        imageSizesStale_ = true;
+    }
 }
 
 void CCameraTests::ReadKvoApiConfiguration()

@@ -183,6 +183,7 @@ private:
     Version testServerVersion_;
     std::vector<ImageSize> imageSizes_; // the camera server's, for the camera that asked last
     std::uint8_t imageSizesCamera_ = 0;
+    std::atomic<bool> imageSizesStale_ = false; // the list may be another phone's
     std::uint32_t activationMode_ = 0;
     std::uint32_t imageSaveTimeoutMs_ = 5000;
     std::uint32_t resultRecordSet_ = 0;

@@ -357,7 +357,9 @@ CCameraTests::ImageSize CCameraTests::GetImageSize(std::uint8_t camera, LONG cod
     if (testType_ != static_cast<LONG>(Route::CameraServer))
         Fail(CameraError::NotSupported);
 
-    // One list serves one camera: another camera's sizes are asked for anew.
+    // One list serves one camera of one phone: another camera's sizes are asked for anew, and so are another phone's.
+    if (imageSizesStale_.exchange(false))
+        imageSizes_.clear();
     if (imageSizes_.empty() || imageSizesCamera_ != camera) {
         imageSizes_ = GetCameraServerImageSizes(camera);
         imageSizesCamera_ = camera;

@@ -347,8 +347,11 @@ HRESULT CCameraTests::ReadSensorTestResults(int version, void** out)
             feature.Attempt([&] { feature.SetReceiveTimeout(kDefaultTimeoutMs); });
         }
     };
-    const std::string name = "CCameraTests::ReadSensorTestResults" + std::to_string(version);
-    return Guarded(name.c_str(), [&] {
+    static constexpr const char* kNames[] = {
+        "CCameraTests::ReadSensorTestResults2", "CCameraTests::ReadSensorTestResults3",
+        "CCameraTests::ReadSensorTestResults4", "CCameraTests::ReadSensorTestResults5",
+        "CCameraTests::ReadSensorTestResults6"};
+    return Guarded(kNames[version - 2], [&] {
         if (version >= 5)
             resultRecordSet_ = 0;
         ThrowIfFalse(out, CameraError::NullPointer);
@@ -418,6 +421,7 @@ STDMETHODIMP CCameraTests::GetAutoFocusTestResults(LONG timeout, IAutoFocusTestR
     constexpr std::uint8_t kAutoFocusValues = 0x2D;
     constexpr std::size_t kValuesAt = 16;
     return Guarded("CCameraTests::GetAutoFocusTestResults", [&] {
+        ThrowIfFalse(results, CameraError::NullPointer); // before the reply is taken, so that it is not lost
         const auto reply = AwaitUnrequestedReply(kRunTest, static_cast<ULONG>(timeout));
         if (reply.Id() != *kRunTest.replyId)
             FailUnrequested(reply, CameraError::UnexpectedReply);
@@ -436,7 +440,6 @@ STDMETHODIMP CCameraTests::GetAutoFocusTestResults(LONG timeout, IAutoFocusTestR
             values[i] = reply.S32(kValuesAt + 4 * i);
         auto object = CreateChildObject<CAutoFocusTestResults>(GetSubsystemAccess(), CameraError::CreateFailed);
         object->SetResults(values);
-        ThrowIfFalse(results, CameraError::NoInterface);
         HandOut(std::move(object), results);
     });
 }

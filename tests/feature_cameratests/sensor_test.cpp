@@ -407,6 +407,7 @@ TEST(CameraAutoFocusResults, AreRefusedWithoutValues)
     Kyr(station);
     const auto feature = station.Create<CameraTests, ICameraTests13>();
     CComPtr<IAutoFocusTestResults> results;
+    ExpectOutcome(feature->GetAutoFocusTestResults(20000, nullptr), Fails(0x84161206)); // no reply is taken
     for (const auto& [reply, hr] : {std::pair{"0A | 00 00", 0x84161242UL},
                                     {"0A | 00 01 2E 04", 0x84161242UL},
                                     {"0A | 09 00", 0x8416121CUL},
