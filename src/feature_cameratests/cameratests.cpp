@@ -72,6 +72,11 @@ void CCameraTests::ReadConfigurationQuietly()
 CCameraTests::Route CCameraTests::CurrentRoute(HRESULT otherwise)
 {
     ReadConfigurationQuietly();
+    return RouteInEffect(otherwise);
+}
+
+CCameraTests::Route CCameraTests::RouteInEffect(HRESULT otherwise)
+{
     if (testType_ == static_cast<LONG>(Route::Sos) || testType_ == static_cast<LONG>(Route::CameraServer))
         return static_cast<Route>(testType_);
     Fail(otherwise ? otherwise : CameraError::NoTestType);
@@ -162,7 +167,8 @@ HRESULT CCameraTests::SosSendAndWaitCameraTest(const SosTest& test, ObjectPtr<CP
         };
         ObjectPtr<CPictureResults> picture;
         std::size_t at = 12;
-        for (int left = reply.U8(11); left > 0 && result != CameraError::UnexpectedReply; --left) {
+        bool walking = true;
+        for (int left = reply.U8(11); left > 0 && walking; --left) {
             const ByteView block = reply.Slice(at);
             switch (block.U8(0)) {
             case SosBlock::Results: {
@@ -188,7 +194,7 @@ HRESULT CCameraTests::SosSendAndWaitCameraTest(const SosTest& test, ObjectPtr<CP
                 ReadFlashWhiteBalanceBlock(block);
                 at += 8;
                 break;
-            default: failWith(CameraError::UnexpectedReply);
+            default: failWith(CameraError::UnexpectedReply); walking = false;
             }
         }
         if (SUCCEEDED(result) && results && !picture)

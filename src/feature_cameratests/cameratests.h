@@ -112,9 +112,11 @@ private:
     void InitializeFeature() override { GetProductDetection(); }
     void ProductDetectionEvent2(const ProductDetectionEvent& event) override;
 
-    // The route in effect: the configuration is read first, and a configuration that cannot be read changes nothing.
-    // Throws 0x8416123D (unreported) when there is none, unless `otherwise` is given.
+    // The route: the configuration is read first, and a configuration that cannot be read changes nothing. Reports
+    // 0x8416123D, or `otherwise` where given, when there is none.
     Route CurrentRoute(HRESULT otherwise = 0);
+    // The same without reading the configuration again.
+    Route RouteInEffect(HRESULT otherwise = 0);
     void ReadKvoApiConfiguration();
     void ReadConfigurationQuietly();
 

@@ -83,9 +83,9 @@ STDMETHODIMP CCameraTests::StartFlashWhiteBalanceTest(ICameraSettings2* settings
         const Route route = CurrentRoute();
         const Capture capture = ReadCapture(settings);
         resultsCamera_ = static_cast<std::uint32_t>(capture.camera);
+        flashWhiteBalanceValid_ = false; // the values to come are this test's, on either route
         if (route == Route::CameraServer)
             return CameraServerSendCameraTest(LowByte(capture.camera), CameraServerTest::FlashWhiteBalance);
-        flashWhiteBalanceValid_ = false; // the values to come are this test's
         CheckHr(SosSendAndWaitCameraTest({.testId = SosTestId::Picture,
                                           .camera = LowByte(capture.camera),
                                           .format = capture.format,
@@ -102,6 +102,7 @@ STDMETHODIMP CCameraTests::RunFlashWhiteBalanceTest(ICameraSettings2* settings, 
         const Route route = CurrentRoute();
         const Capture capture = ReadCapture(settings);
         resultsCamera_ = static_cast<std::uint32_t>(capture.camera);
+        flashWhiteBalanceValid_ = false;
         if (route == Route::CameraServer) {
             *results = nullptr; // this route has no values to give
             return CameraServerSendCameraTest(LowByte(capture.camera), CameraServerTest::FlashWhiteBalance);
@@ -112,7 +113,6 @@ STDMETHODIMP CCameraTests::RunFlashWhiteBalanceTest(ICameraSettings2* settings, 
                      .resolution = capture.resolution,
                      .parameter = capture.parameter,
                      .flashWhiteBalance = true};
-        flashWhiteBalanceValid_ = false;
         CheckHr(SosSendAndWaitCameraTest(test));
         if (!flashWhiteBalanceValid_) {
             test.testId = SosTestId::Results;

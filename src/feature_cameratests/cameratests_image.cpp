@@ -195,6 +195,7 @@ void CCameraTests::SosSaveImageToPCFile(std::uint8_t camera, LONG format, LONG r
     }();
 
     Bytes picture;
+    picture.reserve(kMaxPictureSize); // room for the largest, so that no chunk moves what came before
     std::vector<std::pair<std::size_t, std::size_t>> chunks; // offset and end of each
     for (;;) {
         reply.Require(reply.U8(11) == 1, CameraError::Status31OrBadChunk);

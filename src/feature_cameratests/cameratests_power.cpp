@@ -127,6 +127,8 @@ STDMETHODIMP CCameraTests::Start(ICameraSettings* settings)
         const Route route = CurrentRoute();
         if (picture.autofocus && picture.flashWhiteBalance)
             Fail(CameraError::BothTests);
+        if (picture.flashWhiteBalance)
+            flashWhiteBalanceValid_ = false; // the values to come are this test's, on either route
 
         if (route == Route::CameraServer) {
             if (picture.autofocus)
@@ -135,8 +137,6 @@ STDMETHODIMP CCameraTests::Start(ICameraSettings* settings)
                                                                   ? CameraServerTest::FlashWhiteBalance
                                                                   : CameraServerTest::Picture);
         }
-        if (picture.flashWhiteBalance)
-            flashWhiteBalanceValid_ = false; // the values to come are this test's
         CheckHr(SosSendAndWaitCameraTest(picture));
         // The results of the test just started: [53 04 kind 58] alone.
         SosTest results{.testId = SosTestId::Results,

@@ -166,7 +166,7 @@ STDMETHODIMP CCameraTests::StartSensorTest(ICameraSettings2* settings, ICameraSe
         ReadConfigurationQuietly();
         const LONG camera = Read(settings, &ICameraSettings2::get_CameraNumber);
         resultsCamera_ = static_cast<std::uint32_t>(camera);
-        if (CurrentRoute() == Route::CameraServer)
+        if (RouteInEffect() == Route::CameraServer)
             return CameraServerSendCameraTest(LowByte(camera), CameraServerTest::Picture);
         ThrowIfFalse(tests, CameraError::NullPointer);
         const std::uint16_t mask = SensorTestsToMask(*tests);
@@ -192,7 +192,7 @@ STDMETHODIMP CCameraTests::RunSensorTest(ICameraSettings2* settings, ICameraSens
         const auto parameter = LowByte(Read(settings, &ICameraSettings2::get_CaptureParameter));
         resultsCamera_ = static_cast<std::uint32_t>(camera);
         void** out = reinterpret_cast<void**>(results);
-        if (CurrentRoute() == Route::CameraServer) {
+        if (RouteInEffect() == Route::CameraServer) {
             CameraServerSendCameraTest(LowByte(camera), CameraServerTest::Picture);
             const auto picture = CameraServerGetTestResultsRetry(kPollIntervalMs, kPollCount);
             return CreateSensorTestsFromPictureResults(1, *picture, out);
@@ -248,14 +248,14 @@ HRESULT CCameraTests::WaitSosSensorTestResults(int version, void** out, DWORD in
 
 void CCameraTests::DecodeSosSensorRecord(int version, const Reply& reply, void** out)
 {
-    const auto results = NewSensorResults();
     const std::uint8_t length = reply.U8(kRecordAt + 1);
     if (version >= 5) {
-        const int records = reply.U8(kNestedCountAt);
-        if (records == 0)
-            reply.Fail(CameraError::NotReady);
         const MethodTrace trace(version == 5 ? "CCameraTests::HandleTestResults5" : "CCameraTests::HandleTestResults6",
                                 Log());
+        const int records = reply.U8(kNestedCountAt);
+        if (records == 0)
+            Fail(CameraError::NotReady); // no object is made
+        const auto results = NewSensorResults();
         std::size_t at = kNestedAt;
         for (int left = records; left > 0; --left) {
             const ByteView record = reply.Slice(at);
@@ -270,7 +270,10 @@ void CCameraTests::DecodeSosSensorRecord(int version, const Reply& reply, void**
             resultRecordSet_ = known->recordSet;
             if (known->length == 0) {
                 const std::size_t irisCount = record.U8(2);
-                reply.Require(size == 4 + 4 * irisCount, CameraError::BadResultLength);
+                if (size != 4 + 4 * irisCount) {
+                    Error(CameraError::BadResultLength); // reported on its own first, then with the frames
+                    reply.Fail(CameraError::BadResultLength);
+                }
                 for (std::size_t i = 0; i < irisCount; ++i)
                     results->AddIrisTestResult(record.S32(4 + 4 * i));
             } else {
@@ -281,7 +284,11 @@ void CCameraTests::DecodeSosSensorRecord(int version, const Reply& reply, void**
             }
             at += size;
         }
-    } else if (version >= 3 && length >= kLongForm) {
+        return HandOutSensorResults(results, version, out);
+    }
+
+    const auto results = NewSensorResults();
+    if (version >= 3 && length >= kLongForm) {
         for (std::size_t word = 0; word < std::size(kLongWords); ++word)
             results->Set(kLongWords[word], reply.S32(kLongWordsAt + 4 * word));
     } else {
@@ -421,7 +428,6 @@ STDMETHODIMP CCameraTests::GetAutoFocusTestResults(LONG timeout, IAutoFocusTestR
     constexpr std::uint8_t kAutoFocusValues = 0x2D;
     constexpr std::size_t kValuesAt = 16;
     return Guarded("CCameraTests::GetAutoFocusTestResults", [&] {
-        ThrowIfFalse(results, CameraError::NullPointer); // before the reply is taken, so that it is not lost
         const auto reply = AwaitUnrequestedReply(kRunTest, static_cast<ULONG>(timeout));
         if (reply.Id() != *kRunTest.replyId)
             FailUnrequested(reply, CameraError::UnexpectedReply);
@@ -440,6 +446,7 @@ STDMETHODIMP CCameraTests::GetAutoFocusTestResults(LONG timeout, IAutoFocusTestR
             values[i] = reply.S32(kValuesAt + 4 * i);
         auto object = CreateChildObject<CAutoFocusTestResults>(GetSubsystemAccess(), CameraError::CreateFailed);
         object->SetResults(values);
+        ThrowIfFalse(results, CameraError::NoInterface); // the reply is taken all the same
         HandOut(std::move(object), results);
     });
 }

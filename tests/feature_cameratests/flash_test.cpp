@@ -128,6 +128,17 @@ TEST(CameraFlashWhiteBalance, HasNoValuesOnTheCameraServer)
     EXPECT_OK(feature->RunFlashWhiteBalanceTest(Settings2(*feature).Get(), &results));
     EXPECT_EQ(results, nullptr);
     ExpectOutcome(feature->RunFlashWhiteBalanceTest(nullptr, &results), Fails(0x84161206));
+
+    // A test started on the camera server forgets the values that the test server gave before.
+    Sos(station);
+    station.phone.Expect({{kSosStart, kValues}, {"61 09 | 01 07", "0A | 00 00"}});
+    CComPtr<IFlashWhiteBalanceResults> earlier;
+    ASSERT_OK(feature->RunFlashWhiteBalanceTest(Settings2(*feature).Get(), earlier.Put()));
+    Kyr(station);
+    EXPECT_OK(feature->RunFlashWhiteBalanceTest(Settings2(*feature).Get(), &results));
+    Sos(station);
+    CComPtr<IFlashWhiteBalanceResults> later;
+    ExpectOutcome(Station::As<ICameraTests>(feature)->GetFlashWhiteBalanceResults(later.Put()), Fails(0x84161212));
 }
 
 std::vector<LONG> PictureValues(const CComPtr<IPictureResults>& results)

@@ -236,17 +236,25 @@ TEST(CameraSensorTests, ReadTheNestedRecords)
     EXPECT_EQ(Value(sixth, &S::get_BlemishThresholdLow), 1);
     EXPECT_EQ(Value(sixth, &S::get_BlemishThresholdHigh), 2);
 
-    // Wrong lengths hand out nothing.
+    // Wrong lengths hand out nothing. A wrong iris record is reported on its own first.
+    const auto count = [](const std::vector<std::string>& lines, std::string_view text) {
+        return std::ranges::count_if(lines, [&](const std::string& line) { return line.find(text) != line.npos; });
+    };
     results.Release();
     ExpectOutcome(read("01 13 4C 00 00"), FailsWithFrames(0x84161210));
+    EXPECT_EQ(count(station.log.Errors(), "0x84161210"), 1);
     ExpectOutcome(read("01 26 0C 03 00 00 00 00 07"), FailsWithFrames(0x84161210));
+    EXPECT_EQ(count(station.log.Errors(), "0x84161210"), 3);
     EXPECT_FALSE(results);
 
-    // Status 67 and empty records are polled: 20 exchanges and 20 sleeps.
+    // Status 67 and empty records are polled: 20 exchanges and 20 sleeps, and no results object is made.
+    const char* kMade = "Constructing object class CCameraSensorTestResults";
+    const auto made = count(station.log.Lines(), kMade);
     station.phone.Expect(Dialogue(19, {kAsk, "14 | 43 00"}));
     station.phone.Expect({{kAsk, "14 | 00 01 0D 00 00 00"}});
-    ExpectOutcome(station.feature->ReadSensorTestResults5(results.Put()), FailsWithFrames(0x84161212));
+    ExpectOutcome(station.feature->ReadSensorTestResults5(results.Put()), Fails(0x84161212));
     EXPECT_EQ(Sim::SleepRecorder::sleeps, std::vector<DWORD>(20, 1000));
+    EXPECT_EQ(count(station.log.Lines(), kMade), made);
 
     // A null pointer, and the record set cleared first.
     ExpectOutcome(station.feature->ReadSensorTestResults5(nullptr), Fails(0x84161206));
@@ -407,7 +415,9 @@ TEST(CameraAutoFocusResults, AreRefusedWithoutValues)
     Kyr(station);
     const auto feature = station.Create<CameraTests, ICameraTests13>();
     CComPtr<IAutoFocusTestResults> results;
-    ExpectOutcome(feature->GetAutoFocusTestResults(20000, nullptr), Fails(0x84161206)); // no reply is taken
+    station.phone.Expect({{"61 09 | 01 08", AutoFocusValues()}});
+    ASSERT_OK(feature->StartAutoFocusTest(1));
+    ExpectOutcome(feature->GetAutoFocusTestResults(20000, nullptr), Fails(0x84161205)); // after the reply is taken
     for (const auto& [reply, hr] : {std::pair{"0A | 00 00", 0x84161242UL},
                                     {"0A | 00 01 2E 04", 0x84161242UL},
                                     {"0A | 09 00", 0x8416121CUL},

@@ -8,7 +8,7 @@
 namespace {
 
 // These come to their out pointer only after they have turned to the phone.
-const std::set<std::string> kLateCheckers{};
+const std::set<std::string> kLateCheckers{"GetAutoFocusTestResults"};
 
 // These accept a null out pointer: it only spares them the object.
 const std::set<std::string> kOptionalOuts{"GetPictureResults"};
