@@ -136,6 +136,7 @@ TEST(CameraSensorTests, ReadTheShortAndLongRecords)
     using R = ICameraSensorTestResults4;
 
     ASSERT_OK(read("10 01 02 03 04 05 06 07 08 09 0A 0B"));
+    EXPECT_THAT(station.phone.receiveTimeouts, ElementsAre(20000));
     EXPECT_EQ(value(&R::get_MacroBrightness), 10);
     EXPECT_EQ(value(&R::get_MacroVignetting), 11);
     EXPECT_EQ(value(&R::get_ExposureTimeOrLowSnr), -1);
@@ -175,6 +176,9 @@ TEST(CameraSensorTests, ReadTheShortAndLongRecords)
     station.phone.Expect(Dialogue(20, {kAsk, "14 | 00 00"}));
     ExpectOutcome(station.feature->ReadSensorTestResults4(results.Put()), FailsWithFrames(0x84161212));
     EXPECT_EQ(Sim::SleepRecorder::sleeps, std::vector<DWORD>(20, 1000));
+    station.phone.Expect({{"58 46 | 10 01 00 00 00 00", "47 | 00 00"}});
+    EXPECT_OK(station.feature->FlashLight(1));
+    EXPECT_EQ(station.phone.receiveTimeouts.back(), 5000u); // a failed read leaves the usual time-out too
 }
 
 TEST(CameraSensorTests, ReadTheNestedRecords)
@@ -306,6 +310,9 @@ TEST(CameraSensorTests, ComeFromPictureResultsOnTheCameraServer)
     EXPECT_EQ(Value(third, &R3::get_MacroBrightness), -1);
     EXPECT_EQ(Value(third, &R3::get_ExposureTimeOrLowSnr), -1);
     EXPECT_THAT(Sim::SleepRecorder::sleeps, ElementsAre(1000));
+    station.phone.Expect({{"61 09 | 01 05", "0A | 00 00"}});
+    EXPECT_OK(station.feature->FlashLight(1));
+    EXPECT_THAT(station.phone.receiveTimeouts, ElementsAre(60000, 60000, 5000)); // raised for the read alone
 
     CComPtr<ICameraSensorTestResults4> fourth;
     ask(false);
