@@ -98,6 +98,9 @@ TEST(CameraImage, SavesOnlyWhatThePhoneSent)
     const std::vector<Row> rows{
         {"a reply shorter than the chunk header", {{kTransfer, "14 | 00 01 04 0C 00 8F 00 00 00"}}, 0x84161208},
         {"a chunk that announces more than it carries", {{kTransfer, ChunkReply(0, some, false, 17)}}, 0x84161208},
+        {"a second reply shorter than the chunk header",
+         {{kTransfer, ChunkReply(0, some, true)}, {Acknowledge("00 10"), "14 | 00 01 04 0C 00 8F 00 00 00"}},
+         0x84161208},
         {"a gap",
          {{kTransfer, ChunkReply(0, some, true)},
           {Acknowledge("00 10"), ChunkReply(17, some, false)},

@@ -259,6 +259,9 @@ TEST(CameraSensorTests, ReadTheNestedRecords)
     ExpectOutcome(station.feature->ReadSensorTestResults5(results.Put()), Fails(0x84161212));
     EXPECT_EQ(Sim::SleepRecorder::sleeps, std::vector<DWORD>(20, 1000));
     EXPECT_EQ(count(station.log.Lines(), kMade), made);
+    // A poll's reply shows nothing of the one before.
+    station.phone.Expect({{kAsk, "14 | 00 01 0D 00 00 00"}, {kAsk, "14 | 00 01"}});
+    ExpectOutcome(station.feature->ReadSensorTestResults5(results.Put()), FailsWithFrames(0x84161208));
 
     // A null pointer, and the record set cleared first.
     ExpectOutcome(station.feature->ReadSensorTestResults5(nullptr), Fails(0x84161206));
