@@ -47,6 +47,15 @@ TEST(CameraFlashWhiteBalance, HandsOutTheValuesOfTheTestJustRun)
     ExpectOutcome(first->GetFlashWhiteBalanceResults(nullptr), Fails(0x84161205));
     Kyr(station); // values are handed out on the test server's route only
     ExpectOutcome(first->GetFlashWhiteBalanceResults(again.Put()), Fails(0x84161212));
+
+    // Start with a flash white-balance test forgets them as well.
+    Sos(station);
+    const auto settings = Settings1(*first);
+    settings->put_FlashWhiteBalanceTest(1);
+    station.phone.Expect({{kSosStart, "14 | 00 00"}, {kSosPoll, "14 | 00 00"}});
+    EXPECT_OK(first->Start(settings.Get()));
+    CComPtr<IFlashWhiteBalanceResults> none;
+    ExpectOutcome(first->GetFlashWhiteBalanceResults(none.Put()), Fails(0x84161212));
 }
 
 TEST(CameraFlashWhiteBalance, StartsAndCollects)
