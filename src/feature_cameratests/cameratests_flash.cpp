@@ -192,7 +192,7 @@ Reply CCameraTests::AwaitUnrequestedReply(const Operation& operation, ULONG time
 
 void CCameraTests::FailUnrequested(const Reply& reply, HRESULT hr) const
 {
-    ThrowHr(Error(hr, {ResourceName(reply), "", HexDump(reply)}));
+    ThrowHr(Error(hr, {ResourceName(reply.Span()), "", HexDump(reply.Span())}));
 }
 
 // Reply: 10 status | 11 sub-block count | 12 [55 04 status x]

@@ -332,7 +332,7 @@ void CCameraTests::SendCameraServerSave(std::uint8_t camera, LONG format, LONG r
         request.Append({LowByte(blockLength), 0, 0});
     else
         request.Append({0, HighByte16(blockLength), LowByte(blockLength)});
-    request.AppendU16(2 * name.size());
+    request.AppendU16(std::uint64_t{2} * name.size());
     request.Append(WideStringToBigEndian(name));
     while ((request.Content()->size() - Frame::PayloadAt + 2) % 4 != 0)
         request.AppendZero();
