@@ -292,13 +292,14 @@ CCameraTests::Version CCameraTests::QueryServerVersion(std::uint8_t resource)
     return {reply.U8(11), reply.U8(12)};
 }
 
-// The flag stays set when the query fails, so that the next activation asks again.
+// The flag stays set until the camera server has answered, so that an activation after a failed query, or the first
+// one on the camera server's route, asks again.
 void CCameraTests::RefreshServerVersion()
 {
-    if (testType_ == static_cast<LONG>(Route::CameraServer)) {
-        cameraServerVersion_ = QueryServerVersion(Resource::Camera);
-        imageSizes_.clear();
-    }
+    if (testType_ != static_cast<LONG>(Route::CameraServer))
+        return;
+    cameraServerVersion_ = QueryServerVersion(Resource::Camera);
+    imageSizes_.clear();
     serverVersionStale_ = false;
 }
 

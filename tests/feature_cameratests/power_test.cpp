@@ -195,6 +195,15 @@ TEST(CameraTests, AsksTheServerVersionAgainForAnotherPhone)
     station.detection.Fire(); // another phone
     station.phone.Expect({CameraServerVersion("0B 01"), {"61 02 | 01 00 00 00 00 01 27 04 01 00", "03 | 00"}});
     EXPECT_OK(feature->Activate(1, 1));
+
+    // An activation on the test server's route does not stand for the camera server's version.
+    station.detection.Fire();
+    Sos(station);
+    station.phone.Expect({{"58 13 | 57 03 4E 08 58 59 00 00 00 00 FA 04 01 00 F7 04 00 01", kSosOk}});
+    EXPECT_OK(feature->Activate(1, 1));
+    Kyr(station);
+    station.phone.Expect({CameraServerVersion("07 00"), {"61 02 | 01 00 00 40 00 00", "03 | 00"}});
+    EXPECT_OK(feature->Activate(1, 1));
 }
 
 TEST(CameraTests, StartsAndSnaps)
