@@ -33,7 +33,8 @@ constexpr std::size_t kResultWordsAt = 4;
 std::string StatusText(std::uint8_t status)
 {
     char text[40];
-    std::snprintf(text, sizeof text, status == 0x44 ? "(invalid command: 0x%X)" : "(unknown status code: 0x%X)",
+    std::snprintf(text, sizeof text,
+                  status == SosTestStatus::InvalidCommand ? "(invalid command: 0x%X)" : "(unknown status code: 0x%X)",
                   status);
     return text;
 }
@@ -186,7 +187,7 @@ HRESULT CCameraTests::SosSendAndWaitCameraTest(const SosTest& test, ObjectPtr<CP
                 break;
             }
             case SosBlock::AutoFocus:
-                if (block.U8(2) == 0x40)
+                if (block.U8(2) == SosTestStatus::Failed)
                     failWith(CameraError::AutoFocusFailed);
                 at += 4;
                 break;
@@ -215,8 +216,8 @@ void CCameraTests::ReadFlashWhiteBalanceBlock(const ByteView& block)
         flashWhiteBalanceValue2_ = block.U16(6);
         flashWhiteBalanceValid_ = true;
         return;
-    case 0x40: Fail(CameraError::FlashStatus64);
-    case 0x46: Fail(CameraError::FlashStatus70);
+    case SosTestStatus::Failed: Fail(CameraError::FlashStatus64);
+    case SosTestStatus::Status70: Fail(CameraError::FlashStatus70);
     default: Fail(CameraError::FlashStatusOther, {StatusText(status)});
     }
 }

@@ -205,9 +205,9 @@ void CCameraTests::WaitSosAutoFocusTestResult(ULONG timeoutMs)
     if (reply.U8(10) != 0)
         FailUnrequested(reply, CameraError::AutoFocusStatus);
     if (reply.U8(11) == 1 && reply.U8(12) == SosBlock::AutoFocus && reply.U8(13) == 4) {
-        if (reply.U8(14) == 0x40)
+        if (reply.U8(14) == SosTestStatus::Failed)
             FailUnrequested(reply, CameraError::AutoFocusFailed);
-        if (reply.U8(14) == 0x46)
+        if (reply.U8(14) == SosTestStatus::Status70)
             FailUnrequested(reply, CameraError::AutoFocusStatus46);
     }
 }

@@ -90,6 +90,14 @@ constexpr std::uint8_t Capture = 0xF9;
 constexpr std::uint8_t Camera = 0xFA;
 } // namespace SosBlock
 
+// The statuses of the autofocus sub-block 0x55 and of the flash white-balance sub-block 0x56 that have codes of their
+// own.
+namespace SosTestStatus {
+constexpr std::uint8_t Failed = 0x40;
+constexpr std::uint8_t Status70 = 0x46;
+constexpr std::uint8_t InvalidCommand = 0x44; // flash white balance only
+} // namespace SosTestStatus
+
 // The byte after the kind in the sub-block 0x53.
 constexpr std::uint8_t kTestKindEnd = 0x58;
 
