@@ -181,6 +181,41 @@ TEST(CameraSensorTests, ReadTheShortAndLongRecords)
     EXPECT_EQ(station.phone.receiveTimeouts.back(), 5000u); // a failed read leaves the usual time-out too
 }
 
+// The long record W0 to W21, each word its number plus 0x100; as a reply to [2D 00].
+std::string LongRecord()
+{
+    std::string words = "14 | 00 01 0D 5C 00 00";
+    for (int word = 0; word < 22; ++word)
+        words += " 00 00 01 " + ToHex(Bytes{std::uint8_t(word)});
+    return words;
+}
+
+TEST(CameraSensorTests, ReadTheLongRecordInVersionsThreeAndFourOnly)
+{
+    SensorStation station;
+    CComPtr<ICameraSensorTestResults3> third;
+    station.phone.Expect({{kAsk, LongRecord()}});
+    ASSERT_OK(Station::As<ICameraTests8>(station.feature)->ReadSensorTestResults3(third.Put()));
+    using R3 = ICameraSensorTestResults3;
+    EXPECT_EQ(Value(third, &R3::get_CornerDarkening), 0x100);
+    EXPECT_EQ(Value(third, &R3::get_AnalogGainOrHighSnr), 0x102);
+    EXPECT_EQ(Value(third, &R3::get_MacroVignetting), 0x111);
+    EXPECT_EQ(Value(third, &R3::get_ShutterBrightness), 0x114);
+    EXPECT_EQ(Value(third, &R3::get_NDFilterBrightness), 0x115);
+    EXPECT_EQ(Value(third, &R3::get_Brightness), -1);
+    EXPECT_EQ(Value(third, &R3::get_MacroBrightness), -1);
+
+    // Version 2 knows the short record only: bytes 14 on are single values, and there is no macro pair.
+    CComPtr<ICameraSensorTestResults2> second;
+    station.phone.Expect({{kAsk, LongRecord()}});
+    ASSERT_OK(Station::As<ICameraTests7>(station.feature)->ReadSensorTestResults2(second.Put()));
+    using R2 = ICameraSensorTestResults2;
+    EXPECT_EQ(Value(second, &R2::get_Brightness), 0);
+    EXPECT_EQ(Value(second, &R2::get_DeadPixels), 1);
+    EXPECT_EQ(Value(second, &R2::get_NDFilterBrightness), 1);
+    EXPECT_EQ(Value(second, &R2::get_MacroBrightness), 0);
+}
+
 TEST(CameraSensorTests, ReadTheNestedRecords)
 {
     SensorStation station;
