@@ -106,6 +106,35 @@ station.Expect "0B 1C | 05 00 00 01 00 07", "1E | 00 03"
 audio.StartAudioTest 5, 1, 7
 Refused "start audio test 5, which this phone refuses", &H84161609
 
+WScript.Echo "CameraTests"
+Dim camera, cameraSettings, tests, results, files, picture
+station.Configure "/ProductConfiguration/CameraConfiguration/OperatingSystem", "Sos"
+Set camera = station.Create("CameraTests", "ICameraTests13")
+Set cameraSettings = camera.CreateCameraSettings2()
+Set tests = camera.CreateCameraSensorTests()
+tests.Add 1
+station.Expect "58 F0 | 12 00", "F0 | 13 07 00"
+station.Expect "58 13 | 26 04 FA 04 01 00 F9 08 01 02 02 04 00 00 53 04 01 58 67 08 01 02 00 01 00 00", "14 | 00 00"
+camera.StartSensorTest cameraSettings, tests
+Done "start sensor test 1 on camera 1"
+' Record 0x13 carries 19 values, the total number of pixels first.
+station.Expect "58 13 | 2D 00", "14 | 00 01 0D 00 00 01 13 50 00 00 00 04 B0 00 " & Replace(Space(18), " ", "00 00 00 07 ")
+Set results = camera.ReadSensorTestResults6()
+Check "total pixels", results.TotalPixels, 307200
+Check "digital gain", results.DigitalGain, 7
+Check "blemish count, not delivered", results.BlemishCount, -1
+Set results = camera.ReadSensorTestResults4()
+Refused "read the results of version 4, which a test server 7 does not give", &H84161249
+
+Set files = CreateObject("Scripting.FileSystemObject")
+picture = files.GetSpecialFolder(2) & "\camera picture.raw"
+station.Expect "58 13 | 34 02 F9 08 01 0F 02 04 00 00 FA 04 01 00", "14 | 00 01 04 0C 00 8E 00 00 00 02 00 00 00 00 FF D8"
+station.Expect "58 13 | 34 01 F0 08 20 00 00 00 00 02", "14 | 00 01 04 0C 00 8F 00 00 00 02 00 00 00 02 FF D9"
+station.Expect "58 13 | 34 01 F0 08 20 00 00 00 00 02", ""
+camera.SaveImageToPC 1, 16, 2, 4, picture
+Check "save a picture of two chunks, bytes in the file", files.GetFile(picture).Size, 4
+files.DeleteFile picture
+
 If wrongSteps > 0 Then
     WScript.Echo wrongSteps & " steps went wrong."
     WScript.Quit 1

@@ -3,6 +3,7 @@
 #include "com/module.h"
 #include "feature_audiocontrol/audiocontrol.h"
 #include "feature_audioserver/audioserver.h"
+#include "feature_cameratests/cameratests.h"
 #include "feature_compositevideoout/compositevideoout.h"
 #include "feature_displayinformation/displayinformation.h"
 #include "feature_displaypatterns/displaypatterns.h"
@@ -14,6 +15,7 @@ namespace {
 
 CComClassFactory objectMap[] = {
     ObjectEntry<DisplayPatterns, CDisplayPatterns>(),
+    ObjectEntry<CameraTests, CCameraTests>(),
     ObjectEntry<AudioServer, CAudioServer>(),
     ObjectEntry<LedControl, CLedControl>(),
     ObjectEntry<ReadDisplaySettings, CReadDisplaySettings>(),
