@@ -24,6 +24,21 @@ station.Expect "3A 05 | 02 02 00 00 00 00", "06 | 03 00"
 led.SetLedState 1, 1
 Refused "switch LED 1, which this phone refuses", &H84161808
 
+WScript.Echo "LedTests"
+Dim ledTests, ledValues
+Set ledTests = station.Create("LedTests", "ILedTests")
+Set ledValues = ledTests.CreateLedTestValues()
+ledValues.LedCurrentType = 1
+ledValues.LedCurrent(0) = 20
+station.Expect "3A 39 | 01 01 00 00 00 01 22 0C 14 00 00 00 00 00 00 00 00 00", _
+    "39 | 01 00 00 00 00 00 23 00 00 01 00 02 00 03 00 04 00 05 00 06 00 07 00 08 00 09 " & _
+    "00 0A 00 0B 00 0C 00 0D 00 0E 00 0F 00 10 00 11 00 12 0F A0 13 88 13 89 13 8A 00 00"
+ledTests.LedTest 1, ledValues
+Done "run LED test 1 at 20 for LED 0"
+Check "supply voltage", station.Query(ledValues, "ILedTestResultValues").SupplyVoltage, 4000
+ledValues.LedCurrent(9) = 20
+Refused "a current for LED 9, which the phone lacks", &H84167600
+
 If wrongSteps > 0 Then
     WScript.Echo wrongSteps & " steps went wrong."
     WScript.Quit 1

@@ -1,12 +1,14 @@
 // The module: its object map and its two exports. It does not register itself.
 
 #include "com/module.h"
+#include "feature_ledtests/ledtests.h"
 #include "ledcontrol/ledcontrol.h"
 
 namespace {
 
 CComClassFactory objectMap[] = {
     ObjectEntry<LedControl, CLedControl>(),
+    ObjectEntry<LedTests, CLedTests>(),
 };
 
 struct Cqe_audiovisual_implModule : CComModule {
