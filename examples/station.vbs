@@ -24,6 +24,31 @@ station.Expect "3A 05 | 02 02 00 00 00 00", "06 | 03 00"
 led.SetLedState 1, 1
 Refused "switch LED 1, which this phone refuses", &H84161808
 
+WScript.Echo "LightControl"
+Dim light, lights, value, listed, names
+Set light = station.Create("LightControl", "ILightControl4")
+Set lights = light.CreateLightControlValues()
+lights.Add "Red", 10000
+lights.Add "Green", 2500
+lights.SetRgbForLight "Red", 255, 0, 0
+listed = ""
+For Each value In lights
+    listed = listed & value.Name & " at " & value.Intensity & "; "
+Next
+Check "lights to set", listed, "Red at 10000; Green at 2500; "
+lights.Add "Blue", 10001
+Refused "a light brighter than 10000", &H84160F03
+' The Light server's channels 1 "Red" and 2 "Green", read once for this phone.
+station.Expect "3A 22 | 01 00", "23 | 00 01 15 0C 00 00 00 00 00 00 00 00 00 03"
+station.Expect "3A 22 | 02 01 15 0C 00 00 00 00 00 00 00 00 00 03", "23 | 00 02 " & _
+    "16 10 01 00 52 65 64 00 00 00 00 00 00 00 00 00 16 10 02 00 47 72 65 65 6E 00 00 00 00 00 00 00"
+' One request for both: the intensity and colour of the first.
+station.Expect "3A 20 | 00 00 00 00 00 00 00 00 00 03 01 02 00 02 12 04 27 10 19 08 FF 00 00 00 00 00", "21 | 00 00"
+light.SetLights lights
+Done "switch Red and Green on"
+Set names = light.GetLightNames()
+Check "the phone's lights", names.Count & ": " & names(0) & ", " & names(1), "2: Green, Red"
+
 WScript.Echo "LedTests"
 Dim ledTests, ledValues
 Set ledTests = station.Create("LedTests", "ILedTests")

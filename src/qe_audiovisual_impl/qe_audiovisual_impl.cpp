@@ -2,12 +2,14 @@
 
 #include "com/module.h"
 #include "feature_ledtests/ledtests.h"
+#include "feature_lightcontrol/lightcontrol.h"
 #include "ledcontrol/ledcontrol.h"
 
 namespace {
 
 CComClassFactory objectMap[] = {
     ObjectEntry<LedControl, CLedControl>(),
+    ObjectEntry<LightControl, CLightControl>(),
     ObjectEntry<LedTests, CLedTests>(),
 };
 
