@@ -1,5 +1,7 @@
 #include "helpers/encoder.h"
 
+#include "qe_common/frame.h"
+
 #include <new>
 
 namespace Kvo::ServerApi {
@@ -7,14 +9,8 @@ namespace Kvo::ServerApi {
 namespace {
 
 constexpr std::size_t kReservedBytes = 1000;
-constexpr std::size_t kHeaderBytes = 8;
-constexpr std::size_t kSenderDeviceOffset = 2;
-constexpr std::size_t kResourceOffset = 3;
-constexpr std::size_t kLengthOffset = 4;
-constexpr std::uint8_t kSenderDevice = 0x10;
-// The length field of a frame counts from its byte 6.
-constexpr std::size_t kUncountedBytes = 6;
-constexpr std::uint32_t kMaxFrameLength = 0xFFFF;
+constexpr std::size_t kSenderDeviceAt = 2;
+constexpr std::size_t kMaxLengthField = Frame::MaxSize - Frame::Uncounted;
 constexpr std::uint32_t kBcdFill = 0xF;
 
 constexpr std::size_t ByteCount(std::uint32_t bits) noexcept { return (bits - 1) / 8 + 1; }
@@ -112,9 +108,9 @@ CEncoder::CEncoder(std::string name, CQmxVersion version, CodecKind kind, std::u
 {
     buffer_.reserve(kReservedBytes);
     if (IsMessage()) {
-        buffer_.resize(kHeaderBytes);
-        buffer_[kSenderDeviceOffset] = kSenderDevice;
-        buffer_[kResourceOffset] = resource_;
+        buffer_.resize(Frame::TransactionAt);
+        buffer_[kSenderDeviceAt] = Frame::PcDevice;
+        buffer_[Frame::ResourceAt] = resource_;
     }
 }
 
@@ -268,12 +264,12 @@ void CEncoder::Append(const Bytes& bytes)
 Communication::SharedBytes CEncoder::Finish()
 {
     if (IsMessage()) {
-        const std::size_t length = buffer_.size() - kUncountedBytes;
-        if (length > kMaxFrameLength)
+        const std::size_t length = buffer_.size() - Frame::Uncounted;
+        if (length > kMaxLengthField)
             ThrowServerApiError(R"(.\helpers\encoder(704) : Error: )", ServerApiError::MessageTooLong,
                                 {GetName(), length / 1024});
-        buffer_[kLengthOffset] = HighByte16(length);
-        buffer_[kLengthOffset + 1] = LowByte(length);
+        buffer_[Frame::LengthAt] = HighByte16(length);
+        buffer_[Frame::LengthAt + 1] = LowByte(length);
     } else {
         const std::size_t length = buffer_.size();
         if (length % 4 != 0)

@@ -11,7 +11,7 @@ namespace Kvo::ServerApi::ApeTestServer {
 struct Server {
     static constexpr const char* kNamespace = "Kvo::ServerApi::ApeTestServer::";
     static constexpr FixedString kFile{"vkm_ape_test_qmx"};
-    static constexpr std::uint8_t kResource = 0x58;
+    static constexpr std::uint8_t kResource = Resource::ApeTest;
     static constexpr CQmxVersion kVersion{7, 4};
     static constexpr unsigned kCommonLines[] = {42591, 42608, 42625};
 };
