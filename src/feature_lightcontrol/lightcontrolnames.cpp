@@ -17,8 +17,8 @@ STDMETHODIMP CLightControlNames::get_Item(LONG index, BSTR* name)
     return Guarded("CLightControlNames::get_Item", [&] {
         ThrowIfFalse(name, LightError::NullPointer);
         if (index < 0 || static_cast<std::size_t>(index) >= names_.size())
-            throw std::out_of_range("light name " + std::to_string(index) + " of a list that counts from 0 to " +
-                                    std::to_string(std::ssize(names_) - 1));
+            throw std::out_of_range("light name " + std::to_string(index) + " of " + std::to_string(names_.size()) +
+                                    " names, which count from 0");
         *name = names_[static_cast<std::size_t>(index)].Copy();
     });
 }

@@ -378,6 +378,9 @@ TEST(LightControl, SetsTheAmbientLightMode)
     EXPECT_EQ(station.phone.Verify(), "");
     // 2000 ms for each version query, and 5000 ms put back for the rest.
     EXPECT_THAT(station.phone.receiveTimeouts, ElementsAre(2000, 2000, 5000, 5000));
+    EXPECT_THAT(station.log.Traces(),
+                testing::IsSupersetOf({"CLightControl::ReadAmbientLightMode", "CLightControl::QueryLightServerVersion",
+                                       "CLightControl::ReadAmbientChannelLightMode"}));
 
     station.detection.Fire();
     station.phone.Expect({version(1), {"3A 01 | 00 00 00 00 40 00", "02 | 00 01 10 04 A7 00"}});
