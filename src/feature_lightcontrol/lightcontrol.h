@@ -55,6 +55,21 @@ private:
         ULONG high = 0;
     };
 
+    // The channel sub-blocks of both servers: the last one that a server reports, and the one that asks for names.
+    template <class Block>
+    static ChannelMasks MasksOf(const Block& block)
+    {
+        return {block.GetChannelMaskLow(), block.GetChannelMaskHigh()};
+    }
+    template <class Block>
+    static Block Selecting(ChannelMasks channels)
+    {
+        Block block;
+        block.SetChannelMaskHigh(channels.high);
+        block.SetChannelMaskLow(channels.low);
+        return block;
+    }
+
     // How a light is reached, from the product configuration.
     struct LightRoute {
         enum class Kind { Channel, TargetOnKyr, TargetOnSos };

@@ -84,22 +84,15 @@ CLightControl::ChannelMasks CLightControl::ReadLightServerChannels()
     LightServer::CConfResp response;
     Ask(request, response);
 
-    ChannelMasks channels; // the last sub-block counts
-    for (std::size_t index = 0; index < response.GetSbChannels_003_000Count(); ++index) {
-        const auto& block = response.GetSbChannels_003_000(index);
-        channels = {block.GetChannelMaskLow(), block.GetChannelMaskHigh()};
-    }
-    return channels;
+    const std::size_t count = response.GetSbChannels_003_000Count();
+    return count == 0 ? ChannelMasks{} : MasksOf(response.GetSbChannels_003_000(count - 1));
 }
 
 void CLightControl::ReadLightServerNames(ChannelMasks channels)
 {
     LightServer::CConfReq request;
     request.SetConfType(kNames);
-    LightServer::CSbChannels_003_000 block;
-    block.SetChannelMaskHigh(channels.high);
-    block.SetChannelMaskLow(channels.low);
-    request.AddSbChannels_003_000(block);
+    request.AddSbChannels_003_000(Selecting<LightServer::CSbChannels_003_000>(channels));
     LightServer::CConfResp response;
     Ask(request, response);
 
@@ -120,22 +113,15 @@ CLightControl::ChannelMasks CLightControl::ReadApeTestChannels()
     ApeTest::CTsSosLightConfResp response;
     Ask(request, response);
 
-    ChannelMasks channels;
-    for (std::size_t index = 0; index < response.GetTsSosSbLightChannels_005_022Count(); ++index) {
-        const auto& block = response.GetTsSosSbLightChannels_005_022(index);
-        channels = {block.GetChannelMaskLow(), block.GetChannelMaskHigh()};
-    }
-    return channels;
+    const std::size_t count = response.GetTsSosSbLightChannels_005_022Count();
+    return count == 0 ? ChannelMasks{} : MasksOf(response.GetTsSosSbLightChannels_005_022(count - 1));
 }
 
 void CLightControl::ReadApeTestNames(ChannelMasks channels)
 {
     ApeTest::CTsSosLightConfReq request;
     request.SetConfType(kNames);
-    ApeTest::CTsSosSbLightChannels_005_022 block;
-    block.SetChannelMaskHigh(channels.high);
-    block.SetChannelMaskLow(channels.low);
-    request.AddTsSosSbLightChannels_005_022(block);
+    request.AddTsSosSbLightChannels_005_022(Selecting<ApeTest::CTsSosSbLightChannels_005_022>(channels));
     ApeTest::CTsSosLightConfResp response;
     Ask(request, response);
 

@@ -315,9 +315,10 @@ TEST(LightControl, ListsTheLightNames)
     Station station;
     station.detection.hasApeTestServer = VARIANT_TRUE;
     const auto feature = station.Create<LightControl, Feature>();
-    // The first of two names for one channel, and the first channel for one name, stay.
+    // The last channel sub-block counts. The first of two names for one channel, and the first channel for one name,
+    // stay.
     station.phone.Expect(
-        {{"3A 22 | 01 00", "23 | 00 01 15 0C 00 00 00 00 00 00 00 00 00 0F"},
+        {{"3A 22 | 01 00", "23 | 00 02 15 0C 00*6 00 00 00 01 15 0C 00*6 00 00 00 0F"},
          {"3A 22 | 02 01 15 0C 00 00 00 00 00 00 00 00 00 0F",
           "23 | 00 04 " + NameBlock(0x16, 1, "bar") + ' ' + NameBlock(0x16, 2, "Car") + ' ' +
               NameBlock(0x16, 3, "bar") + ' ' + NameBlock(0x16, 1, "Also")},
