@@ -24,6 +24,88 @@ station.Expect "3A 05 | 02 02 00 00 00 00", "06 | 03 00"
 led.SetLedState 1, 1
 Refused "switch LED 1, which this phone refuses", &H84161808
 
+WScript.Echo "DisplayPatterns"
+Dim patterns
+Set patterns = station.Create("DisplayPatterns", "IDisplayPatterns")
+station.Configure "/ProductConfiguration/DisplayPatternsConfiguration/ServerType", "Panel"
+patterns.DisplayNumber = 2
+station.Expect "0E 8A | 03 02 00 00 00 01 00 04 05 64", "8B | 00"
+patterns.ShowPattern 5
+Done "show pattern 5 on display 2 through the display panel server"
+station.Expect "0E 8A | 03 02 00 00 00 01 02 0C 00 0A 00 14 00 32 00 19 28 00", "8B | 00"
+patterns.ShowRectangleLevel 10, 20, 50, 25, 40
+Done "show a rectangle at level 40"
+patterns.ShowRectangleLevels 0, 0, 10, 10, 50, 101
+Refused "a second level above 100", &H8416060A
+
+WScript.Echo "ReadDisplaySettings"
+Dim settings
+station.Expect "58 4E | 4D 00", "4F | 00 01 F2 10 07 00 00 00 01 E0 00 00 03 20 00 00 00 10 FF FF FF FF"
+Set settings = station.Create("ReadDisplaySettings", "IReadDisplaySettings").ReadDisplaySettings()
+Check "display width", settings.Setting2, 480
+Check "display height", settings.Setting3, 800
+
+WScript.Echo "DisplayInformation"
+Dim lut
+station.Expect "0E BA | 00 00", "BB | 00 20 00 00 00 01 00 0C 01 02 03 04 05 06 07 08 09 0A"
+Set lut = station.Create("DisplayInformation", "IDisplayInformation").Read()
+Check "first value", lut.Value1, 32
+Check "second value", lut.Value2, 1
+
+WScript.Echo "CompositeVideoOut"
+Dim tvOut, hdmi
+Set tvOut = station.Create("CompositeVideoOut", "ICompositeVideoOut")
+station.Configure "/ProductConfiguration/DisplayPatternsConfiguration/ServerType", "SelfTest"
+station.Expect "35 0A | 01 00 00 00 00 01 05 08 02 01 01 00 00 00", "0B | 01 00"
+tvOut.Start 7, 3, 0
+Done "start TV-out pattern 3 through the self-test server"
+tvOut.Start 7, 9, 0
+Refused "TV-out pattern 9, which the self-test server lacks", &H84161504
+Set hdmi = station.Query(tvOut, "IHdmiVideoOut")
+station.Expect "58 5E | 6C 00 00 00 00 00", "5F | 44"
+Check "HDMI test result", hdmi.ExecuteHdmiTest(), 1
+
+WScript.Echo "DynamicCameraConfiguration"
+Dim dcc
+Set dcc = station.Create("DynamicCameraConfiguration", "IDynamicCameraConfiguration3")
+station.AddDataPackage "1.0", "Demo.dcc", "61 62 63"
+station.Expect "61 97 | 00 01 29 00 00 18 01 01 00 0F | 00 00 00 01 00 00 00 0F 61 62 63 92 DE 83 27 | 00", "98 | 00"
+dcc.WriteCameraConfigurationData 0, "demo"
+Done "upload the package demo to camera 0"
+station.Expect "61 0B | 00 01 2B 00 00 00", "0C | 00 01 2B 00 00 0C 00 00 00 05 63 61 6D 31 00"
+Check "configuration id of camera 0", dcc.ReadCameraConfigurationId(0), "cam1"
+dcc.WriteCameraConfigurationData 0, "missing"
+Refused "upload a package that is nowhere", &H84167501
+
+WScript.Echo "AudioServer"
+Dim audioServer
+Set audioServer = station.Create("AudioServer", "IAudioServer")
+station.Expect "0B 00 | 07 00", "01 | 2A"
+audioServer.AudioRegisterIn
+Done "register with the audio server"
+station.Expect "0B 14 | 2A 04 00 00 00 03 03 08 06 00 00 01 00 00 03 08 07 00 03 E8 00 00 03 08 08 00 00 09 00 00", _
+               "15 | 00 00 00 00 00"
+audioServer.SetToneSwitch 2, 1
+Done "switch tone 2 on"
+station.Expect "0B 11 | 01 01", "12 | 00 00 00 00 00 00 00 07"
+Check "analog output volume", audioServer.GetAnalogOutVolumeAbsValue(), 7
+audioServer.AudioTestStart 3, 0, 0
+Refused "start test 3, which is no audio test", &H84161715
+
+WScript.Echo "AudioControl"
+Dim audio, command
+Set audio = station.Create("AudioControl", "IAudioControl13")
+station.Expect "F3 F0 | 12 00", "F0 | 13 06 00"
+Set command = audio.CreateAudioControlCommand()
+command.SetBlock8Value 5
+command.SetBlock4Mask 1
+station.Expect "F3 1B | 00 02 00 08 00 08 00 05 00 00 00 04 00 08 00 01 00 00", "1C | 00 00"
+audio.ExecuteAudioControlCommand command
+Done "execute a command of two sub-blocks"
+station.Expect "0B 1C | 05 00 00 01 00 07", "1E | 00 03"
+audio.StartAudioTest 5, 1, 7
+Refused "start audio test 5, which this phone refuses", &H84161609
+
 WScript.Echo "LightControl"
 Dim light, lights, value, listed, names
 Set light = station.Create("LightControl", "ILightControl4")

@@ -1,6 +1,7 @@
 // The stand-in host's framework subsystem: the diagnostic log and the product's data.
 #pragma once
 
+#include "datapackages.h"
 #include "service.h"
 
 #include <map>
@@ -72,6 +73,12 @@ public:
     {
         return HandOut("GetProductEntry", &product_, entry);
     }
+    STDMETHODIMP GetDataPackageCollection(IDataPackageCollection** collection) override
+    {
+        return HandOut("GetDataPackageCollection", static_cast<IDataPackageCollection*>(&dataPackages), collection);
+    }
+
+    DataPackages dataPackages{state_};
 
 private:
     LogWriter& log_;

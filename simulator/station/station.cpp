@@ -57,6 +57,17 @@ public:
         });
     }
 
+    STDMETHODIMP AddDataPackage(BSTR version, BSTR itemName, BSTR recordData) override
+    {
+        return Run([&] {
+            const Bytes package = Sim::DccPackage({{1, Sim::FromHex(Narrow(ViewOf(recordData)))}});
+            Host()
+                .framework.dataPackages.Add(Host().product.dataPackageFolder, std::wstring(ViewOf(version)))
+                .Add(std::wstring(ViewOf(itemName)), package);
+            return S_OK;
+        });
+    }
+
 private:
     struct Bench {
         Sim::Server server;
