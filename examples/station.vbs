@@ -130,6 +130,21 @@ light.SetLights lights
 Done "switch Red and Green on"
 Set names = light.GetLightNames()
 Check "the phone's lights", names.Count & ": " & names(0) & ", " & names(1), "2: Green, Red"
+' Light servers from version 2 on take the mode with the channel settings request.
+station.Expect "3A F0 | 12 00", "F0 | 13 02 00 00 00 00"
+station.Expect "3A 24 | 00 01 00 00 00 00 00 00 00 00 00 00 00 01 10 04 A4 00", "25 | 00 00"
+light.WriteAmbientLightMode 164
+Done "follow the ambient-light sensor in mode 164"
+light.WriteAmbientLightMode 170
+Refused "an ambient-light mode outside 163 to 167", &H84160F1C
+Dim calibration
+Set calibration = light.CreateLightControlRgbValues()
+calibration.Add "Red", 700, 100, 550, 200, 450, 300
+station.Expect "3A 33 | 01 01 20 10 01 00 02 BC 00 64 02 26 00 C8 01 C2 01 2C", "34 | 00 00"
+light.WriteRgbValues calibration
+Done "store the calibration of Red"
+calibration.Add "Green", 700, 100, 650, 200, 450, 300
+Refused "a green wavelength of 650 nm", &H84160F1E
 
 WScript.Echo "LedTests"
 Dim ledTests, ledValues
