@@ -1,5 +1,6 @@
 #include "feature_lightcontrol/lightcontrolrgbvalues.h"
 
+#include "feature_lightcontrol/valuerefusal.h"
 #include "qe_common/childobject.h"
 
 #include <errors/lightcontrol.h>
@@ -82,7 +83,7 @@ void CLightControlRgbValues::Append(BSTR name, const RgbCalibration& calibration
          {std::pair{calibration.wavelengthRed, kRed}, std::pair{calibration.wavelengthGreen, kGreen},
           std::pair{calibration.wavelengthBlue, kBlue}})
         if (wavelength < range.low || wavelength > range.high)
-            Fail(range.otherwise);
+            RefuseValue(range.otherwise);
 
     const auto record = NewChild<CLightControlRgbValue>(E_OUTOFMEMORY); // unwired: its getters log nothing
     record->SetName(name);

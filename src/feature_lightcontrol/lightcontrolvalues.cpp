@@ -1,5 +1,6 @@
 #include "feature_lightcontrol/lightcontrolvalues.h"
 
+#include "feature_lightcontrol/valuerefusal.h"
 #include "qe_common/childobject.h"
 
 #include <errors/lightcontrol.h>
@@ -17,7 +18,7 @@ bool InRange(LONG value, LONG low, LONG high) noexcept { return value >= low && 
 void CLightControlValue::RequireGeneration(LightGeneration generation) const
 {
     if (generation_ != generation)
-        Fail(LightError::WrongGeneration);
+        RefuseValue(LightError::WrongGeneration);
 }
 
 STDMETHODIMP CLightControlValue::get_Name(BSTR* name)
@@ -134,14 +135,14 @@ STDMETHODIMP IntensityValueList::SetRgbForLight(BSTR name, LONG red, LONG green,
 void CLightControlValues::RequireGeneration(LightGeneration generation) const
 {
     if (generation_ != generation)
-        Fail(LightError::WrongGeneration);
+        RefuseValue(LightError::WrongGeneration);
 }
 
 void CLightControlValues::AddState(BSTR name, LONG state)
 {
     RequireGeneration(LightGeneration::States);
     if (state == CLightControlValue::kNoState)
-        Fail(LightError::BadState);
+        RefuseValue(LightError::BadState);
     const auto value = NewLoggingChild<CLightControlValue>(*this, E_OUTOFMEMORY);
     value->SetName(name);
     value->SetState(state);
@@ -153,7 +154,7 @@ void CLightControlValues::AddIntensity(BSTR name, LONG intensity)
 {
     RequireGeneration(LightGeneration::Intensities);
     if (!InRange(intensity, 0, CLightControlValue::kMaxIntensity))
-        Fail(LightError::BadIntensity);
+        RefuseValue(LightError::BadIntensity);
     const auto value = NewLoggingChild<CLightControlValue>(*this, E_OUTOFMEMORY);
     value->SetName(name);
     value->SetIntensity(intensity);
@@ -181,5 +182,5 @@ void CLightControlValues::ColourLight(BSTR name, LONG red, LONG green, LONG blue
             return;
         }
     }
-    Fail(LightError::UnknownLight, {Narrow(ViewOf(name))});
+    RefuseValue(LightError::UnknownLight, {Narrow(ViewOf(name))});
 }

@@ -88,6 +88,28 @@ TEST(LightValues, EachGenerationTakesItsOwnValues)
     ExpectOutcome(full->get_Intensity(nullptr), Fails(0x84160F12));
 }
 
+// The values tell their caller why they refuse, but leave the feature's log alone; a null pointer is logged.
+TEST(LightValues, RefuseWithoutLogging)
+{
+    Values bench;
+    const auto values = bench.Second();
+    ASSERT_OK(values->Add(CComBSTR(L"Red").Get(), 0));
+    LONG state = 0;
+    ExpectOutcome(values->Add(CComBSTR(L"Red").Get(), 10001), Fails(0x84160F03));
+    ExpectOutcome(values->SetRgbForLight(CComBSTR(L"Blue").Get(), 1, 2, 3), Fails(0x84160F01));
+    ExpectOutcome(
+        Query<ILightControlValue>(ItemOf<ILightControlValues2, ILightControlValue2>(values, 1))->get_State(&state),
+        Fails(0x84160F1B));
+    CComPtr<ILightControlRgbValues> records;
+    ASSERT_OK(bench.feature->CreateLightControlRgbValues(records.Put()));
+    ExpectOutcome(records->Add(CComBSTR(L"Red").Get(), 599, 0, 500, 0, 450, 0), Fails(0x84160F1D));
+    EXPECT_THAT(bench.station.log.Errors(), testing::IsEmpty());
+
+    ExpectOutcome(ItemOf<ILightControlValues2, ILightControlValue2>(values, 1)->get_Intensity(nullptr),
+                  Fails(0x84160F12));
+    EXPECT_THAT(bench.station.log.Errors(), testing::SizeIs(1));
+}
+
 TEST(LightValues, CarryAColourOnlyWhenGiven)
 {
     Values bench;
