@@ -223,6 +223,14 @@ TEST(LightControl, FindsEachNameInTheServersTables)
          Fails(0x84160F01)},
         {"no name table at all", SetLights({{L"Red", 10000}}), noLightNames + noApeNames, Fails(0x84160F15)},
     });
+    // Channel numbers that the masks cannot carry.
+    const Dialogue outOfRange{
+        {"3A 22 | 01 00", "23 | 00 00"},
+        {"3A 22 | 02 01 15 0C 00*10", "23 | 00 02 " + NameBlock(0x16, 0, "Zero") + ' ' + NameBlock(0x16, 65, "Far")}};
+    lightServer.Run({
+        {"channel 65", SetLights({{L"Far", 10000}}), outOfRange, Fails(0x84160F14)},
+        {"channel 0", SetStates({{L"Zero", 1}}), outOfRange, Fails(0x84160F14)},
+    });
     Cases<LightControl, Feature>{[](Sim::Host& host) { host.detection.hasLightServer = VARIANT_FALSE; }}.Run({
         {"no server", SetLights({{L"Red", 10000}}), {}, Fails(0x84160F15)},
     });
@@ -466,6 +474,10 @@ TEST(LightControl, ReadsCalibrationRecords)
         {"the named channels", ReadRecords({L"Forty", L"Three"}),
          fortyTables + Dialogue{{"3A 31 | 01 01 15 0C 00 00 00 00 00 80 00 00 00 04", "32 | 00 00"}}},
         {"an unknown name", ReadRecords({L"Blue"}), kLightTables, Fails(0x84160F01)},
+        {"a name on channel 0", ReadRecords({L"Zero"}),
+         Dialogue{{"3A 22 | 01 00", "23 | 00 00"},
+                  {"3A 22 | 02 01 15 0C 00*10", "23 | 00 01 " + NameBlock(0x16, 0, "Zero")}},
+         Fails(0x84160F14)},
         {"a channel not in the table", ReadRecords({}),
          kLightTables + Dialogue{{allChannels, "32 | 00 01 20 10 07 00 02 BC 00 64 02 26 00 C8 01 C2 01 2C"}},
          Fails(0x84160F14)},
