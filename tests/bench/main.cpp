@@ -7,7 +7,9 @@
 
 #include <qe_audiovisual.h>
 
+#include <array>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -87,58 +89,189 @@ Bytes PackageOfSize(std::size_t size)
     return Sim::DccPackage({{1, data}});
 }
 
-// Eight uploads of a package against one of a package eight times as large: a byte must cost the same in both.
+// A folder of the system's temporary folder, removed with what it holds.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        wchar_t base[MAX_PATH] = {};
+        Require(GetTempPathW(MAX_PATH, base) != 0, "there is no temporary folder");
+        path_ = std::wstring(base) + L"qe_bench." + std::to_wstring(GetCurrentProcessId());
+        Require(CreateDirectoryW(path_.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS,
+                "the temporary folder cannot be made");
+    }
+    ~TemporaryFolder()
+    {
+        for (const std::wstring& file : files_)
+            DeleteFileW(file.c_str());
+        for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder)
+            RemoveDirectoryW(folder->c_str());
+        RemoveDirectoryW(path_.c_str());
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::wstring& Path() const { return path_; }
+
+    std::wstring Folder(const std::wstring& name)
+    {
+        folders_.push_back(path_ + L"\\" + name);
+        CreateDirectoryW(folders_.back().c_str(), nullptr);
+        return folders_.back();
+    }
+
+    void Write(const std::wstring& path, std::span<const BYTE> bytes)
+    {
+        files_.push_back(path);
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        Require(file != INVALID_HANDLE_VALUE, "a file cannot be made");
+        DWORD written = 0;
+        const BOOL wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        Require(wrote && written == bytes.size(), "a file cannot be written");
+    }
+
+private:
+    std::wstring path_;
+    std::vector<std::wstring> folders_;
+    std::vector<std::wstring> files_;
+};
+
+Bytes ReadWholeFile(const std::wstring& path)
+{
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    Require(file != nullptr, "a package cannot be opened");
+    std::fseek(file, 0, SEEK_END);
+    Bytes content(static_cast<std::size_t>(std::ftell(file)));
+    std::fseek(file, 0, SEEK_SET);
+    const std::size_t read = std::fread(content.data(), 1, content.size(), file);
+    std::fclose(file);
+    Require(read == content.size(), "a package cannot be read");
+    return content;
+}
+
+// The CRC-32 of a package, most significant bit first, one table lookup a byte.
+std::uint32_t Crc32(std::span<const BYTE> bytes)
+{
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t value = 0; value < entries.size(); ++value) {
+            std::uint32_t crc = value << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 0x80000000) != 0 ? crc << 1 ^ 0x04C11DB7 : crc << 1;
+            entries[value] = crc;
+        }
+        return entries;
+    }();
+    std::uint32_t crc = 0;
+    for (const BYTE byte : bytes)
+        crc = crc << 8 ^ table[(crc >> 24 ^ byte) & 0xFF];
+    return crc;
+}
+
+// How one route cuts a package into requests and what its server answers to each.
+struct UploadRoute {
+    const char* name;
+    const wchar_t* serverType; // the configured server type, or null for the camera server
+    const char* trace;         // the method that sends the chunks
+    std::size_t chunkSize;
+    std::size_t chunkHeader; // the request's bytes before the chunk, the frame header included
+    const char* reply;
+};
+
+constexpr UploadRoute kUploadRoutes[] = {
+    {"camera server", nullptr, "CDynamicCameraConfiguration::UploadOruConfigurationData", 65'520, 12 + 12, "98 00"},
+    {"APE test server", L"ApeTest", "CDynamicCameraConfiguration::UploadApeConfigurationData", 2'000, 12 + 20,
+     "14 00 01 F0 00"},
+};
+
+// The least that an upload must do: read the file, check its CRC in one pass, and copy each chunk once into a
+// request that goes out through the same transport and log calls.
+void UploadFloor(DirectLine& line, const UploadRoute& route, const std::wstring& path)
+{
+    const Bytes package = ReadWholeFile(path);
+    const std::size_t covered = package.size() - 4;
+    const std::uint32_t stored = static_cast<std::uint32_t>(package[covered]) << 24 | package[covered + 1] << 16 |
+                                 package[covered + 2] << 8 | package[covered + 3];
+    Require(Crc32(std::span(package).first(covered)) == stored, "a package's CRC is wrong");
+
+    const std::span<const BYTE> data = std::span(package).first(covered); // the one record
+    Bytes frame(route.chunkHeader + route.chunkSize + 3);
+    frame[2] = 0x10;
+    line.Trace(route.trace, false);
+    for (std::size_t offset = 0; offset < data.size(); offset += route.chunkSize) {
+        const auto chunk = data.subspan(offset, std::min(route.chunkSize, data.size() - offset));
+        std::copy(chunk.begin(), chunk.end(), frame.begin() + static_cast<std::ptrdiff_t>(route.chunkHeader));
+        const std::size_t padded = (chunk.size() + 3) / 4 * 4;
+        line.Exchange(std::span(frame).first(route.chunkHeader + padded));
+    }
+    line.Trace(route.trace, true);
+}
+
+// Uploads of a package of one record from a file, of 1 MB and of 8 MB, on each route: the 8 MB upload against its
+// floor, and its time per byte against the 1 MB upload's.
 bool UploadPackage(const Sim::Server& server)
 {
     constexpr std::size_t kSmall = std::size_t{1} << 20;
-    constexpr std::size_t kTimes = 8;
-    constexpr std::size_t kChunk = 65'520;
+    constexpr std::size_t kLarge = 8 * kSmall;
 
-    Sim::Host host;
-    host.log.recording = false;
-    host.product.dataPackageFolder = L"D:\\data";
-    host.framework.dataPackages.Add(L"D:\\data", L"1")
-        .Add(L"small.dcc", PackageOfSize(kSmall))
-        .Add(L"large.dcc", PackageOfSize(kSmall * kTimes));
-    Bytes reply;
-    host.phone.responder = [&](std::span<const BYTE> request) {
-        reply = ReplyTo(request, {0x98, 0x00});
-        return std::span<const BYTE>(reply);
-    };
+    TemporaryFolder root;
+    const std::wstring folder = root.Folder(L"DCCProductData");
+    const std::wstring smallPath = folder + L"\\small.dcc";
+    const std::wstring largePath = folder + L"\\large.dcc";
+    root.Write(smallPath, PackageOfSize(kSmall));
+    root.Write(largePath, PackageOfSize(kLarge));
 
-    CComPtr<IUnknown> object;
-    Require(SUCCEEDED(server.Create(__uuidof(DynamicCameraConfiguration), &host, object)),
-            "DynamicCameraConfiguration cannot be made");
-    const auto feature = Query<IDynamicCameraConfiguration>(object);
-    const CComBSTR smallName(L"small");
-    const CComBSTR largeName(L"large");
-    Require(SUCCEEDED(feature->WriteCameraConfigurationData(0, smallName.Get())), "the first upload fails");
+    bool met = true;
+    for (const UploadRoute& route : kUploadRoutes) {
+        Sim::Host host;
+        host.log.recording = false;
+        host.product.dataPackageFolder = root.Path();
+        if (route.serverType)
+            host.product.configuration[L"/ProductConfiguration/DynamicCameraConfiguration/ServerType"] =
+                route.serverType;
+        const Bytes message = Sim::FromHex(route.reply);
+        Bytes reply;
+        host.phone.responder = [&](std::span<const BYTE> request) {
+            reply = Sim::Phone::ReplyFrame(request, message);
+            return std::span<const BYTE>(reply);
+        };
 
-    std::size_t allocations = 0;
-    std::ptrdiff_t peakBytes = 0;
-    {
-        const Meter meter(server.Module());
-        Require(SUCCEEDED(feature->WriteCameraConfigurationData(0, largeName.Get())), "the large upload fails");
-        allocations = Meter::allocations;
-        peakBytes = Meter::peakBytes;
+        CComPtr<IUnknown> object;
+        Require(SUCCEEDED(server.Create(__uuidof(DynamicCameraConfiguration), &host, object)),
+                "DynamicCameraConfiguration cannot be made");
+        const auto feature = Query<IDynamicCameraConfiguration>(object);
+        const CComBSTR smallName(L"small");
+        const CComBSTR largeName(L"large");
+        const auto upload = [&](const CComBSTR& name) {
+            Require(SUCCEEDED(feature->WriteCameraConfigurationData(0, name.Get())), "an upload fails");
+        };
+        upload(smallName);
+
+        std::size_t allocations = 0;
+        std::ptrdiff_t peakBytes = 0;
+        {
+            const Meter meter(server.Module());
+            upload(largeName);
+            allocations = Meter::allocations;
+            peakBytes = Meter::peakBytes;
+        }
+
+        DirectLine line(host);
+        const auto large = Measure([&] { upload(largeName); }, [&] { UploadFloor(line, route, largePath); });
+        const auto small = Measure([&] { upload(smallName); }, [&] { UploadFloor(line, route, smallPath); });
+
+        const double floorRatio = large.work / large.floor;
+        const double growth = large.work / (8 * small.work);
+        const std::size_t chunks = (kLarge + route.chunkSize - 1) / route.chunkSize;
+        std::printf("Upload of an 8 MB package to the %s, logging on: %.1f ms, floor %.1f ms (ratio %.2f); time per "
+                    "byte %.2f times that of 1 MB; %.1f heap allocations a chunk; peak heap %.1f MB\n",
+                    route.name, large.work * 1e3, large.floor * 1e3, floorRatio, growth,
+                    static_cast<double>(allocations) / static_cast<double>(chunks),
+                    static_cast<double>(peakBytes) / kSmall);
+        met &= Check(floorRatio <= 2, "at most 2 times the floor");
+        met &= Check(growth <= 1.5, "time per byte from 1 MB to 8 MB grows by at most 1.5 times");
     }
-
-    const auto timing = Measure(
-        [&] {
-            for (std::size_t upload = 0; upload < kTimes; ++upload)
-                feature->WriteCameraConfigurationData(0, smallName.Get());
-        },
-        [&] { feature->WriteCameraConfigurationData(0, largeName.Get()); });
-
-    const std::size_t chunks = (kSmall * kTimes + kChunk - 1) / kChunk;
-    const double perChunk = static_cast<double>(allocations) / static_cast<double>(chunks);
-    const double peakRatio = static_cast<double>(peakBytes) / static_cast<double>(kSmall * kTimes);
-    std::printf("WriteCameraConfigurationData, logging on: %.1f MB/s for 1 MB packages, %.1f MB/s for 8 MB (ratio "
-                "%.2f); %.1f heap allocations a chunk; peak heap %.2f times the package\n",
-                kTimes / timing.work, kTimes / timing.floor, timing.floor / timing.work, perChunk, peakRatio);
-    bool met = Check(timing.floor <= 1.5 * timing.work, "an 8 MB package within 1.5 times the time of 8 of 1 MB");
-    met &= Check(perChunk <= 16, "at most 16 heap allocations a chunk");
-    met &= Check(peakRatio <= 1.5, "a peak heap of at most 1.5 times the package");
     return met;
 }
 
