@@ -11,7 +11,6 @@ namespace {
 // At a program's first failure GoogleTest starts a thread that watches the test thread, only to tidy up after it.
 // The emulated 32-bit run cannot start a second thread: it would take the program down, at times after it has
 // already exited with success. There the watcher gets a handle that stands for no thread, and is never started.
-#ifndef _WIN64
 HANDLE WINAPI StartNoThread(SECURITY_ATTRIBUTES*, SIZE_T, LPTHREAD_START_ROUTINE, void*, DWORD, DWORD* id)
 {
     if (id)
