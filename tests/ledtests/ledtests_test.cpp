@@ -59,6 +59,17 @@ TEST(LedTests, HasItsInterfaces)
     ExpectInterface(L"ILedTestValues", L"{414EE565-58D2-4DCF-9892-415F25545329}", "put_LedCurrentType put_LedCurrent");
     ExpectInterface(L"ILedTestResultValues", L"{83545A00-510E-4041-8CC7-FF3806D562C0}",
                     "get_LedVoltage get_SupplyVoltage get_ChargePumpOutputVoltage");
+
+    // Only ILedTests, and of the values only ILedTestValues, answer with error information; there is no event source.
+    Bench bench;
+    const auto feature = Station::As<ISupportErrorInfo>(bench.feature);
+    EXPECT_OK(feature->InterfaceSupportsErrorInfo(__uuidof(ILedTests)));
+    EXPECT_HR(feature->InterfaceSupportsErrorInfo(__uuidof(ILedTestValues)), S_FALSE);
+    const auto values = Station::As<ISupportErrorInfo>(bench.values);
+    EXPECT_OK(values->InterfaceSupportsErrorInfo(__uuidof(ILedTestValues)));
+    EXPECT_HR(values->InterfaceSupportsErrorInfo(__uuidof(ILedTestResultValues)), S_FALSE);
+    CComPtr<IConnectionPointContainer> container;
+    EXPECT_HR(bench.feature->QueryInterface(IID_PPV_ARGS(container.Put())), E_NOINTERFACE);
 }
 
 TEST(LedTests, SendsTheCurrentsAndDecodesTheVoltages)

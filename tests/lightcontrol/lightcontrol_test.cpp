@@ -126,6 +126,18 @@ TEST(LightControl, HasItsInterfaces)
     ExpectInterface(L"ILightControl4", L"{D8BEF4AD-FA54-4769-A289-589E8C1B7E9E}",
                     third + " CreateLightControlRgbValues WriteRgbValues ReadRgbValues CreateLightControlNames "
                             "GetLightNames");
+
+    Station station;
+    const auto feature = station.Create<LightControl, Feature>();
+    const auto errors = Station::As<ISupportErrorInfo>(feature);
+    for (const IID& iid :
+         {__uuidof(ILightControl), __uuidof(ILightControl2), __uuidof(ILightControl3), __uuidof(ILightControl4)})
+        EXPECT_OK(errors->InterfaceSupportsErrorInfo(iid));
+    EXPECT_HR(errors->InterfaceSupportsErrorInfo(__uuidof(ISetSubsystemAccess)), S_FALSE);
+    // Its event source, which fires nothing.
+    CComPtr<IConnectionPoint> point;
+    EXPECT_OK(Station::As<IConnectionPointContainer>(feature)->FindConnectionPoint(__uuidof(ILightControlEvents),
+                                                                                   point.Put()));
 }
 
 TEST(LightControl, SetsLightsOfAllFourKindsInOneCall)
