@@ -134,15 +134,6 @@ ObjectPtr<CAudioControlCommand> CAudioControl::NewCommand()
     return command;
 }
 
-template <class I>
-HRESULT CAudioControl::CreateCommandAs(I** command)
-{
-    return Guarded("CAudioControl::CreateAudioControlCommand", [&] {
-        ThrowIfFalse(command, NullPointer);
-        HandOut<I>(NewCommand(), command);
-    });
-}
-
 void CAudioControl::ExecuteCommand(const CAudioControlCommand& command)
 {
     constexpr Operation kCommand =
@@ -153,8 +144,15 @@ void CAudioControl::ExecuteCommand(const CAudioControlCommand& command)
     reply.Require(reply.U16(Frame::PayloadAt) == 0, Status40);
 }
 
-template <class I>
-HRESULT CAudioControl::ExecuteCommandAs(I* command)
+STDMETHODIMP CAudioControl::CreateAudioControlCommand(IAudioControlCommand** command)
+{
+    return Guarded("CAudioControl::CreateAudioControlCommand", [&] {
+        ThrowIfFalse(command, NullPointer);
+        HandOut<IAudioControlCommand>(NewCommand(), command);
+    });
+}
+
+STDMETHODIMP CAudioControl::ExecuteAudioControlCommand(IAudioControlCommand* command)
 {
     return Guarded("CAudioControl::ExecuteAudioControlCommand", [&] {
         ThrowIfFalse(command, NullPointer);
@@ -162,10 +160,32 @@ HRESULT CAudioControl::ExecuteCommandAs(I* command)
     });
 }
 
-STDMETHODIMP CAudioControl::CreateAudioControlCommand(IAudioControlCommand** command)
+// The later versions go through the first one, each with its own command interface.
+template <class I>
+HRESULT CAudioControl::CreateCommandAs(I** command)
 {
-    return CreateCommandAs(command);
+    return Guarded("CAudioControl::CreateAudioControlCommand", [&] {
+        ThrowIfFalse(command, NullPointer);
+        CComPtr<IAudioControlCommand> first;
+        CheckHr(CreateAudioControlCommand(first.Put()));
+        CComPtr<I> own;
+        CheckHr(QueryInto(first.Get(), own));
+        *command = own.Detach();
+    });
 }
+
+template <class I>
+HRESULT CAudioControl::ExecuteCommandAs(I* command)
+{
+    return Guarded("CAudioControl::ExecuteAudioControlCommand", [&] {
+        ThrowIfFalse(command, NullPointer);
+        CComPtr<IAudioControlCommand> first;
+        if (const HRESULT hr = QueryInto(command, first); FAILED(hr))
+            ThrowUnreported(hr);
+        return ExecuteAudioControlCommand(first.Get());
+    });
+}
+
 STDMETHODIMP CAudioControl::CreateAudioControlCommand(IAudioControlCommand5** command)
 {
     return CreateCommandAs(command);
@@ -181,10 +201,6 @@ STDMETHODIMP CAudioControl::CreateAudioControlCommand(IAudioControlCommand7** co
 STDMETHODIMP CAudioControl::CreateAudioControlCommand(IAudioControlCommand8** command)
 {
     return CreateCommandAs(command);
-}
-STDMETHODIMP CAudioControl::ExecuteAudioControlCommand(IAudioControlCommand* command)
-{
-    return ExecuteCommandAs(command);
 }
 STDMETHODIMP CAudioControl::ExecuteAudioControlCommand(IAudioControlCommand5* command)
 {
@@ -206,11 +222,13 @@ STDMETHODIMP CAudioControl::ExecuteAudioControlCommand(IAudioControlCommand8* co
 STDMETHODIMP CAudioControl::StopAudioControlCommand()
 {
     return Guarded("CAudioControl::StopAudioControlCommand", [&] {
-        const auto command = NewCommand();
-        command->SetBlock8Value(0);
-        command->SetBlock4Mask(0);
-        command->SetBlock1Mask(0);
-        ExecuteCommand(*command);
+        CComPtr<IAudioControlCommand> command;
+        CheckHr(CreateAudioControlCommand(command.Put()));
+        const auto setters = Query<IAudioControlCommand3>(command);
+        setters->SetBlock8Value(0); // a new command has room for all three
+        setters->SetBlock4Mask(0);
+        setters->SetBlock1Mask(0);
+        return ExecuteAudioControlCommand(command.Get());
     });
 }
 

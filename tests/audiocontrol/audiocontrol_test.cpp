@@ -305,8 +305,11 @@ TEST(AudioControl, RefusesObjectsItDidNotMake)
     const auto other = station.Create<AudioControl, IAudioControl5>();
     station.phone.Expect({{"F3 1B | 00 01 00 08 00 08 00 01 00 00", "1C | 00 00"}});
     EXPECT_OK(other->ExecuteAudioControlCommand(Station::As<IAudioControlCommand>(command).Get()));
-    ExpectOutcome(feature->ExecuteAudioControlCommand(reinterpret_cast<IAudioControlCommand8*>(&tones)),
+    // The later versions ask the object for the first command interface before they look behind it.
+    ExpectOutcome(other->ExecuteAudioControlCommand(reinterpret_cast<IAudioControlCommand*>(&tones)),
                   Fails(E_INVALIDARG));
+    ExpectOutcome(feature->ExecuteAudioControlCommand(reinterpret_cast<IAudioControlCommand8*>(&tones)),
+                  Fails(E_NOINTERFACE));
 }
 
 TEST(AudioControl, MapsStatusesAndBadReplies)
@@ -340,6 +343,9 @@ TEST(AudioControl, MapsStatusesAndBadReplies)
 
     audio.Run({
         {"a test starts on any other reply", kTestStart.call, {{"0B 1C | 05 00 00 01 00 07", "F0 | 02"}}},
+        {"a layer write response without its status byte",
+         kVolume.call,
+         {{"0B 14 | 00 01 00 00 00 01 03 08 01 00 23 45 00 00", "15 | 00"}}},
         {"eanc not confirmed", kEanc.call, {{"0B 6B | 01 00", "6C | 00"}}, FailsWithFrames(0x84161617)},
         {"mic level of another function",
          kMeasure.call,
@@ -423,17 +429,56 @@ TEST(AudioControl, ReturnsValues)
 
 TEST(AudioControl, TracesItsSteps)
 {
+    const auto stopCommand = Row{"stop command",
+                                 CALL(StopAudioControlCommand()),
+                                 {{"F3 F0 | 12 00", "F0 | 13 06 00"},
+                                  {"F3 1B | 00 03 00 08 00 08 00 00 00 00 00 04 00 08 00 00 00 00 00 01 00 08 00 00 "
+                                   "00 00",
+                                   "1C | 00 00"}}};
+    const auto tune = Row{"tune",
+                          CALL(TuneMicEqFilterData48kHz(LongArray({}).array, LongArray({}).array)),
+                          {{"F3 0D | 00 01 00 01 00 00 40 00 00 00 00 00 00 00", "0E |"},
+                           {"F3 5F | 00 00 00 01 00 01 00 4E 00 0A 00 00 00 01 00 00", "60 | 00 00 00 00"},
+                           {"F3 5F | 00 00 00 01 00 01 00 4E 00 0A 00 00 00 02 00 00", "60 | 00 00 00 00"}}};
+    const auto tone = Row{
+        "tone", CALL(StartToneGeneration(1000.0, 1, 0, 5)), {{std::string("F3 00 | 00 E5 00 05 0F A0 ") + kToneTail}}};
+    const std::vector<std::pair<Row, std::vector<std::string>>> rows{
+        {kRoute, {"StartAudioTest", "SendAndWaitSosRoute"}},
+        {kTestStop, {"StopAudioTest"}},
+        {kAccessory, {"SetAccessoryMode", "ExecuteAudioLayerRequest"}},
+        // A later version goes through the first one; the version query opens no scope of its own.
+        {kCommand,
+         {"CreateAudioControlCommand", "CreateAudioControlCommand", "ReadKvoApiConfiguration",
+          "ExecuteAudioControlCommand", "ExecuteAudioControlCommand"}},
+        {stopCommand,
+         {"StopAudioControlCommand", "CreateAudioControlCommand", "ReadKvoApiConfiguration",
+          "ExecuteAudioControlCommand"}},
+        {tone, {"StartToneGeneration", "ReadKvoApiConfiguration"}},
+        {tune, {"TuneMicEqFilterData48kHz", "SwitchAlgSwitchForMicEqFilterTuning"}},
+        {kApeTest, {"RunMicPowerLevelsTest", "ReadKvoApiMicPLConfiguration", "RunMicPLTestOruTest"}},
+    };
+    for (const auto& [row, names] : rows) {
+        SCOPED_TRACE(row.name);
+        Station station;
+        const auto feature = station.Create<AudioControl, IAudioControl13>();
+        station.phone.Expect(row.dialogue);
+        station.log.records.clear();
+        EXPECT_OK(row.call(*feature));
+        std::vector<std::string> expected;
+        for (const std::string& name : names)
+            expected.push_back("CAudioControl::" + name);
+        EXPECT_EQ(station.log.Traces(), expected);
+    }
+
+    // The collection's own getters trace only where they can fail with a report.
     Station station;
     const auto feature = station.Create<AudioControl, IAudioControl13>();
-    station.phone.Expect(kRoute.dialogue);
-    EXPECT_OK(kRoute.call(*feature));
-    station.phone.Expect({{"58 84 | 01 00", "85 | 00 01 99"}});
-    station.product.configuration[L"/ProductConfiguration/AudioControlConfiguration/MicPowerLevelTestServer"] = L"APE";
-    EXPECT_OK(kApeTest.call(*feature));
-    for (const char* step : {"> CAudioControl::StartAudioTest", "> CAudioControl::SendAndWaitSosRoute",
-                             "> CAudioControl::RunMicPowerLevelsTest", "> CAudioControl::ReadKvoApiMicPLConfiguration",
-                             "> CAudioControl::RunMicPLTestApeTest"})
-        EXPECT_THAT(station.log.Lines(), Contains(step));
+    station.phone.Expect(kMeasure.dialogue);
+    station.log.records.clear();
+    EXPECT_OK(kMeasure.call(*feature));
+    EXPECT_THAT(station.log.Traces(),
+                ElementsAre("CAudioControl::CreateMicChannels", "CMicChannels::Add",
+                            "CAudioControl::MeasureMicChannelPowerLevels", "CMicChannels::get_Item"));
 }
 
 TEST(AudioControl, CollectsAndMeasuresMicChannels)
@@ -562,7 +607,8 @@ TEST(AudioControl, RefusesFiltersThatDoNotFit)
     SAFEARRAYBOUND bounds[2] = {{2, 0}, {2, 0}};
     SAFEARRAY* square = SafeArrayCreate(VT_I4, 2, bounds);
     SAFEARRAYBOUND bound{2, 0};
-    SAFEARRAY* wide = SafeArrayCreate(VT_R8, 1, &bound);
+    SAFEARRAY* real = SafeArrayCreate(VT_R8, 1, &bound);
+    SAFEARRAY* wide = SafeArrayCreate(VT_I8, 1, &bound);
     audio.Run({
         {"one too many",
          [&](IAudioControl13& it) {
@@ -575,11 +621,16 @@ TEST(AudioControl, RefusesFiltersThatDoNotFit)
          {{algorithm, "0E |"}},
          Fails(0x84161614)},
         {"not integers",
+         [&](IAudioControl13& it) { return it.TuneMicEqFilterData48kHz(real, real); },
+         {{algorithm, "0E |"}},
+         Fails(0x84161614)},
+        {"integers of 64 bits",
          [&](IAudioControl13& it) { return it.TuneMicEqFilterData48kHz(wide, wide); },
          {{algorithm, "0E |"}},
          Fails(0x84161614)},
     });
     SafeArrayDestroy(square);
+    SafeArrayDestroy(real);
     SafeArrayDestroy(wide);
 }
 

@@ -10,8 +10,10 @@ namespace {
 struct Server {
     int major;
     int minor;
-    bool audioHal = false;
+    const wchar_t* qmxServer = nullptr; // the configured command server
 };
+
+constexpr const wchar_t* kAudioHal = L"AudioHal";
 
 using Fill = std::function<HRESULT(IAudioControlCommand8&)>;
 
@@ -41,8 +43,9 @@ void RunLayouts(const std::vector<Layout>& layouts)
     for (const auto& [name, server, fill, payload] : layouts) {
         SCOPED_TRACE(name);
         Station station;
-        if (server.audioHal)
-            station.product.configuration[L"/ProductConfiguration/AudioControlConfiguration/QmxServer"] = L"AudioHal";
+        if (server.qmxServer)
+            station.product.configuration[L"/ProductConfiguration/AudioControlConfiguration/QmxServer"] =
+                server.qmxServer;
         const auto feature = station.Create<AudioControl, IAudioControl13>();
         station.phone.Expect({{"F3 F0 | 12 00", "F0 | 13 " + Hex2(server.major) + " " + Hex2(server.minor)},
                               {"F3 1B | " + payload, "1C | 00 00"}});
@@ -133,11 +136,12 @@ TEST(AudioControlCommand, LaysOutBlock2Or3ByVersion)
          FILL(Form8(it, 0)),
          "00 01 00 02 00 14 11 22 33 33 44 44 55 55 66 66 57 00 3F FF 77 77"},
         {"AudioHal, form 1",
-         {1, 0, true},
+         {1, 0, kAudioHal},
          FILL(Form1(it, 0)),
          "00 01 00 02 00 14 11 22 33 33 44 44 55 55 55 55 00 00 00 00 00 00"},
+        {"AudioHal only in this letter case", {1, 0, L"audioHal"}, FILL(Form1(it, 0)), "00 00"},
         {"AudioHal, form 8, id 3",
-         {27, 8, true},
+         {27, 8, kAudioHal},
          FILL(Form8(it, 1)),
          "00 01 00 03 00 10 11 22 44 44 55 55 66 66 00 00 3F FF"},
         {"rewritten in place",
@@ -188,7 +192,7 @@ TEST(AudioControlCommand, LaysOutBlock0Or121ByVersion)
          {27, 7},
          FILL(it.SetBlock0Or121(1, 0x0102, 0x0304, 0x0506, 1, 1, 5)),
          "00 01 00 79 00 0C 01 02 03 04 05 06 30 00"},
-        {"AudioHal", {1, 0, true}, FILL(Form5Block0(it, 1, 0x0102)), "00 01 00 79 00 0C 01 02 03 04 05 06 00 00"},
+        {"AudioHal", {1, 0, kAudioHal}, FILL(Form5Block0(it, 1, 0x0102)), "00 01 00 79 00 0C 01 02 03 04 05 06 00 00"},
     });
 }
 
@@ -228,7 +232,7 @@ TEST(AudioControlCommand, LaysOutGainsValuesAndMasks)
          FILL(As<IAudioControlCommand4>(it)->SetBlock7Gains(1.0f, -1.0f)),
          "00 01 00 07 00 0C 3F FF C0 01 00 00 00 00"},
         {"three gains with AudioHal",
-         {1, 0, true},
+         {1, 0, kAudioHal},
          FILL(it.SetBlock7Gains(1.0f, -1.0f, 2.0f)),
          "00 01 00 07 00 0C 3F FF C0 01 7F FF 00 00"},
         {"words, then three gains, replaced at their place",

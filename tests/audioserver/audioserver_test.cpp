@@ -181,6 +181,47 @@ TEST(AudioServer, MapsStatusesAndBadReplies)
              {"stop not served", kTestStop.call, {{"0B 1F | 22 00", reply}}, FailsWithFrames(0x84161706)}});
 }
 
+TEST(AudioServer, TracesItsSteps)
+{
+    const char* gain = "0B 14 | 00 00 00 00 00 01 03 08 01 00 00 07 00 00";
+    const std::vector<std::pair<Row, std::vector<std::string>>> rows{
+        {kRoute, {"AudioTestStart", "SendAndWaitSosRoute"}},
+        {kTestStop, {"AudioTestStop"}},
+        {kGainSet, {"SetAnalogInGainAbsValue", "AudioLayerSubstitute"}},
+        {{"layer write refused", kGainSet.call, {{gain, "16 | 00 06"}}, FailsWithFrames(0x84161704)},
+         {"SetAnalogInGainAbsValue", "AudioLayerSubstitute", "CheckErrorCode"}},
+        {{"volume level",
+          CALL(SetAnalogOutVolumeLevel(1)),
+          {{"0B 14 | 00 01 00 00 00 01 03 08 00 00 00 01 00 00", "15 | 00 00"}}},
+         {"AudioLayerSubstitute"}},
+        {kToneSwitch, {"AudioLayerToneSubstitute"}},
+        {{"tone frequency",
+          CALL(SetToneFrequency(0, 5)),
+          {{"0B 14 | 00 04 00 00 00 01 03 08 01 00 00 05 00 00", "15 | 00 00"}}},
+         {"SetToneFrequency", "AudioLayerSubstitute"}},
+        // The layer read opens no scope of its own.
+        {kGainGet, {"GetAnalogInGainAbsValue"}},
+        {{"layer read refused", kGainGet.call, {{"0B 11 | 00 01", "13 | 00 00 02"}}, Fails(0x84161709)},
+         {"GetAnalogInGainAbsValue", "CheckErrorCode"}},
+        {kAddressSet, {"SetAccessoryModeAddress"}},
+        {kDsp, {"DspAudioExtToIhfLeft", "SendAndWaitDspMessage"}},
+        {{"reserved", CALL(RESERVED_GetMixerAppRecSelect(&value)), {}, Fails(0x84161700)},
+         {"RESERVED_GetMixerAppRecSelect"}},
+    };
+    for (const auto& [row, names] : rows) {
+        SCOPED_TRACE(row.name);
+        Station station;
+        const auto feature = station.Create<AudioServer, IAudioServer>();
+        station.phone.Expect(row.dialogue);
+        station.log.records.clear();
+        ExpectOutcome(row.call(*feature), row.outcome);
+        std::vector<std::string> expected;
+        for (const std::string& name : names)
+            expected.push_back("CAudioServer::" + name);
+        EXPECT_EQ(station.log.Traces(), expected);
+    }
+}
+
 TEST(AudioServer, ReturnsValuesAndKeepsTheHandle)
 {
     Station station;
