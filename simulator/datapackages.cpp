@@ -67,8 +67,14 @@ STDMETHODIMP DataPackageItem::GetContent(IStream** stream)
 STDMETHODIMP DataPackageItem::Read(void* data, ULONG size, ULONG* read)
 {
     return Serve("Read", [&] {
-        const std::size_t count = std::min<std::size_t>(size, content.size() - std::min(position_, content.size()));
-        std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(position_), count, static_cast<BYTE*>(data));
+        const std::uint64_t end = content.size() + zeros;
+        const std::uint64_t at = std::min(position_, end);
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size, end - at));
+        const auto stored = at < content.size() ? std::min(count, content.size() - static_cast<std::size_t>(at)) : 0;
+        auto* out = static_cast<BYTE*>(data);
+        if (stored)
+            std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(at), stored, out);
+        std::fill(out + stored, out + count, BYTE{0});
         position_ += count;
         if (read)
             *read = static_cast<ULONG>(count);
@@ -81,10 +87,10 @@ STDMETHODIMP DataPackageItem::Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTE
     return Serve("Seek", [&] {
         const LONGLONG base = origin == STREAM_SEEK_SET   ? 0
                               : origin == STREAM_SEEK_CUR ? static_cast<LONGLONG>(position_)
-                                                          : static_cast<LONGLONG>(content.size());
+                                                          : static_cast<LONGLONG>(content.size() + zeros);
         if (base + move.QuadPart < 0)
             return STG_E_INVALIDFUNCTION;
-        position_ = static_cast<std::size_t>(base + move.QuadPart);
+        position_ = static_cast<std::uint64_t>(base + move.QuadPart);
         if (position)
             position->QuadPart = position_;
         return S_OK;

@@ -47,6 +47,7 @@ public:
 
     std::wstring name;
     Bytes content;
+    std::uint64_t zeros = 0; // zero bytes after the content, which make the stream that much longer
 
     STDMETHODIMP GetName(BSTR* name) override;
     STDMETHODIMP GetContent(IStream** stream) override;
@@ -70,7 +71,7 @@ private:
         return E_NOTIMPL;
     }
 
-    std::size_t position_ = 0;
+    std::uint64_t position_ = 0;
 };
 
 class DataPackage final : public DualService<IDataPackage, IDataPackageItems, IDataPackageProperties> {

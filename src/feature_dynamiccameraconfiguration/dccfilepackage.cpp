@@ -3,6 +3,7 @@
 #include <errors/dynamiccameraconfiguration.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -12,6 +13,16 @@ constexpr std::uint32_t kPolynomial = 0x04C11DB7;
 constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kCrcSize = 4;
 constexpr std::size_t kMinimumSize = 13; // anything shorter cannot hold a record and its CRC
+
+// The size of a package that can be read whole, from the size of its file or stream; none for any other. A package
+// has 32-bit record lengths and is measured in 32 bits, so anything larger is no package: it must not be read as the
+// few bytes that its size's low 32 bits would give.
+std::optional<std::size_t> ReadableSize(unsigned long long size) noexcept
+{
+    if (size < kMinimumSize || size > UINT32_MAX)
+        return std::nullopt;
+    return static_cast<std::size_t>(size);
+}
 
 // The register after each byte value has been shifted through it from the top.
 constexpr auto kCrcTable = [] {
@@ -54,11 +65,11 @@ CDccFilePackage::CDccFilePackage(const wchar_t* path) noexcept
     status_ = DccError::InvalidPackage;
     if (_fseeki64(file.get(), 0, SEEK_END) != 0)
         return;
-    const auto size = _ftelli64(file.get());
-    if (size < static_cast<long long>(kMinimumSize) || _fseeki64(file.get(), 0, SEEK_SET) != 0)
+    const auto size = ReadableSize(static_cast<unsigned long long>(_ftelli64(file.get()))); // -1: a failure
+    if (!size || _fseeki64(file.get(), 0, SEEK_SET) != 0)
         return;
     try {
-        Bytes content(static_cast<std::size_t>(size));
+        Bytes content(*size);
         if (std::fread(content.data(), 1, content.size(), file.get()) == content.size())
             Parse(std::move(content));
     } catch (const std::exception&) {
@@ -72,11 +83,11 @@ CDccFilePackage::CDccFilePackage(IStream& stream) noexcept
     ULARGE_INTEGER end{};
     if (FAILED(stream.Seek({}, STREAM_SEEK_END, &end)) || FAILED(stream.Seek({}, STREAM_SEEK_SET, nullptr)))
         return;
-    const auto size = static_cast<std::uint32_t>(end.QuadPart); // the low 32 bits, as the host measures packages
-    if (size < kMinimumSize)
+    const auto size = ReadableSize(end.QuadPart);
+    if (!size)
         return;
     try {
-        Bytes content(size);
+        Bytes content(*size);
         std::size_t filled = 0;
         while (filled < content.size()) {
             ULONG read = 0;

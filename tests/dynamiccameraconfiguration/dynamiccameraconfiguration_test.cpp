@@ -3,6 +3,8 @@
 #include "datapackages.h"
 #include "qe_common/byteview.h"
 
+#include <direct.h>
+
 namespace {
 
 using I = IDynamicCameraConfiguration3;
@@ -279,9 +281,43 @@ TEST(DynamicCameraConfiguration, FallsBackToTheFileWhenTheCollectionFails)
     }
 }
 
+// Counts the DLL's changes of the current directory, which every thread of the host would see.
+class DirectoryChanges {
+public:
+    DirectoryChanges()
+    {
+        Watch("_wchdir", &WideChdir);
+        Watch("_chdir", &NarrowChdir);
+        Watch("SetCurrentDirectoryW", &SetWide);
+        Watch("SetCurrentDirectoryA", &SetNarrow);
+        count = 0;
+    }
+
+    static inline int count = 0;
+
+private:
+    template <class Function>
+    void Watch(const char* name, Function* replacement)
+    {
+        try {
+            hooks_.push_back(std::make_unique<Sim::ImportHook>(TheServer().Module(), name, replacement));
+        } catch (const std::runtime_error&) {
+            // The DLL does not import it.
+        }
+    }
+
+    static int __cdecl WideChdir(const wchar_t* path) { return ++count, _wchdir(path); }
+    static int __cdecl NarrowChdir(const char* path) { return ++count, _chdir(path); }
+    static BOOL WINAPI SetWide(const wchar_t* path) { return ++count, SetCurrentDirectoryW(path); }
+    static BOOL WINAPI SetNarrow(const char* path) { return ++count, SetCurrentDirectoryA(path); }
+
+    std::vector<std::unique_ptr<Sim::ImportHook>> hooks_;
+};
+
 TEST(DynamicCameraConfiguration, KeepsItsFolder)
 {
     const TemporaryFolder root;
+    const DirectoryChanges changes;
     const DWORD size = GetCurrentDirectoryW(0, nullptr);
     std::wstring before(size, L'\0');
     GetCurrentDirectoryW(size, before.data());
@@ -307,6 +343,7 @@ TEST(DynamicCameraConfiguration, KeepsItsFolder)
     std::wstring after(size, L'\0');
     GetCurrentDirectoryW(size, after.data());
     EXPECT_EQ(after, before);
+    EXPECT_EQ(DirectoryChanges::count, 0);
 
     EXPECT_OK(feature->put_ConfigurationFileFolder(nullptr));
     EXPECT_EQ(folder(), L"D:\\data\\DCCProductData\\");
@@ -427,6 +464,38 @@ TEST(DynamicCameraConfiguration, ChoosesItsRouteEveryTime)
     EXPECT_OK(feature->ReadCameraConfigurationId(0x102, &ignored));
     SysFreeString(ignored);
     EXPECT_THAT(station.product.queries, ElementsAre(kServerType, kServerType));
+
+    // The package and the folder property read no configuration.
+    station.product.configuration[kServerType] = L"ApeTest";
+    CComBSTR text;
+    ASSERT_OK(feature->get_ConfigurationFileFolder(text.Put()));
+    ExpectOutcome(feature->GetConfigurationVersion(CComBSTR(L"cam1").Get(), text.Put()), Fails(0x8416750B));
+    EXPECT_THAT(station.product.queries, ElementsAre(kServerType, kServerType));
+}
+
+// The route comes through the first framework view, the data-package folder and collection through the second.
+TEST(DynamicCameraConfiguration, AsksTheFrameworkViewsItNames)
+{
+    const struct {
+        const char* failing;
+        std::function<HRESULT(I&)> call;
+        Dialogue dialogue;
+        Outcome outcome;
+    } cases[] = {
+        {"IFrameworkView", kOruName.call, kOruName.dialogue, {}},
+        {"IFrameworkView2", CALL(get_ConfigurationFileFolder(&ignored)), {}, FailsSilently(E_NOINTERFACE)},
+        {"IFrameworkView2", CALL(GetConfigurationVersion(nullptr, &ignored)), {}, FailsSilently(E_NOINTERFACE)},
+    };
+    for (const auto& [failing, call, dialogue, outcome] : cases) {
+        SCOPED_TRACE(failing);
+        Station station;
+        kApe(station);
+        station.faults.FailOnce(failing);
+        station.phone.Expect(dialogue);
+        const auto feature = station.Create<DynamicCameraConfiguration, I>();
+        ExpectOutcome(call(*feature), outcome);
+        EXPECT_FALSE(station.faults.Pending());
+    }
 }
 
 TEST(DynamicCameraConfiguration, MapsStatusesAndBadReplies)
@@ -526,6 +595,31 @@ TEST(DynamicCameraConfiguration, SendsNothingOfABadPackage)
                       fits ? FailsWithFrames(0x84167505) : Fails(0x8416750B));
     }
     RunWith(OnApeRoute(InCollection(kSmallPackage)), {{"no such package", WRITE(L"cam2"), {}, Fails(0x84167501)}});
+
+    // A package is measured in 32 bits: one of 4 GB or more is refused, not read as the bytes that its size's low 32
+    // bits count. The file is sparse and takes no room.
+    constexpr LONGLONG k4GB = 0x1'0000'0000;
+    {
+        Station station;
+        InCollection(kSmallPackage)(station);
+        station.framework.dataPackages.packages[0].items[0].zeros = k4GB;
+        const auto feature = station.Create<DynamicCameraConfiguration, I>();
+        ExpectOutcome(feature->WriteCameraConfigurationData(1, CComBSTR(L"cam1").Get()), Fails(0x8416750B));
+    }
+    {
+        const TemporaryFolder root;
+        const std::wstring path = root.Write(L"DCCProductData\\cam1.dcc", kSmallPackage);
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size{};
+        size.QuadPart = k4GB + static_cast<LONGLONG>(kSmallPackage.size());
+        EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+        Station station;
+        station.product.dataPackageFolder = root.Path();
+        const auto feature = station.Create<DynamicCameraConfiguration, I>();
+        ExpectOutcome(feature->WriteCameraConfigurationData(1, CComBSTR(L"cam1").Get()), Fails(0x8416750B));
+    }
 
     Station station;
     Bytes damaged = kSmallPackage;

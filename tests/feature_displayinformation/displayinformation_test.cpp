@@ -122,6 +122,7 @@ TEST(DisplayInformation, ItsResultAnswersNoQueryForIDispatch)
              [&] { return info->get_Name(nullptr); }})
         ExpectOutcome(call(), Fails(0x84160702));
     EXPECT_THAT(station.log.Traces(), ElementsAre("CDisplayInformation::Read"));
+    EXPECT_THAT(station.product.queries, IsEmpty());
 }
 
 TEST(DisplayInformation, RefusesUnusableReplies)

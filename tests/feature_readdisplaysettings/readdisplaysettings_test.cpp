@@ -52,6 +52,7 @@ TEST(ReadDisplaySettings, HandsOutTheSettingsThatOutliveTheFeature)
               &IDisplaySettings::get_Setting4, &IDisplaySettings::get_Setting5})
             ExpectOutcome((result.Get()->*getter)(nullptr), Fails(0x84162104));
         EXPECT_THAT(station.log.Traces(), IsEmpty());
+        EXPECT_THAT(station.product.queries, IsEmpty());
         EXPECT_EQ(Query<ISupportErrorInfo>(result)->InterfaceSupportsErrorInfo(__uuidof(IDisplaySettings)), S_OK);
         EXPECT_TRUE(Query<ISetSubsystemAccess>(result));
         result.Release();
