@@ -13,7 +13,8 @@ constexpr std::size_t kSenderDeviceAt = 2;
 constexpr std::size_t kMaxLengthField = Frame::MaxSize - Frame::Uncounted;
 constexpr std::uint32_t kBcdFill = 0xF;
 
-constexpr std::size_t ByteCount(std::uint32_t bits) noexcept { return (bits - 1) / 8 + 1; }
+// The bytes that a write of `bits` changes: any width other than 8 or 16 is written as 32 bits.
+constexpr std::size_t ByteCount(std::uint32_t bits) noexcept { return bits == 8 ? 1 : bits == 16 ? 2 : 4; }
 
 constexpr bool IsBigEndian(std::uint32_t byteOrder) noexcept { return byteOrder == kBigEndian; }
 
@@ -281,7 +282,8 @@ Communication::SharedBytes CEncoder::Finish()
                                 ServerApiError::SubBlockTooLong, {GetName(), length});
         // A sub-block without a length field has nothing to fill in.
         if (lengthBits_ != 0)
-            WriteAt(lengthPosition_, lengthByteOrder_, lengthBits_, static_cast<std::uint32_t>(length), 0, 0);
+            WriteAt(lengthPosition_, lengthByteOrder_, lengthBits_ == 8 ? 8 : 16, static_cast<std::uint32_t>(length), 0,
+                    0);
     }
     try {
         Communication::SharedBytes result(std::move(buffer_));

@@ -167,6 +167,10 @@ TEST(Encoder, FillsInDeferredFieldsAlongTheirChain)
                       CDeferredField(encoder, kBigEndian, 16, encoder.Size() - 1, 4, 0).Set(1);
                   }),
                   0x8403001D, "ends at byte 3, outside the message of 3 bytes");
+    // A width of 24 is written as 32 bits, so four bytes must be there.
+    EXPECT_RAISES(
+        deferred([](CEncoder& encoder, CDeferredField&) { CDeferredField(encoder, kBigEndian, 24, 0).Set(1); }),
+        0x8403001D, "ends at byte 3, outside the message of 3 bytes");
     EXPECT_EQ(deferred([](CEncoder& encoder, CDeferredField&) {
                   CDeferredField(encoder, kBigEndian, 8, 1, 4, 4).Set(3);
                   CDeferredField(encoder, kBigEndian, 8, 1, 4, 0).Set(5);

@@ -245,6 +245,12 @@ TEST(Light, ResponsesPutEachSubBlockIntoTheListForItsIdAndVersion)
     EXPECT_RAISES(settings.SetData(FromHex("00 00 10 3A 00 0A 00 00 | 05 02 00 01 | 99 04 00 00")), 0x8403000F,
                   "the sub-block 0x99");
     EXPECT_RAISES(settings.SetData(FromHex("00 00 10 3A 00 06 00 00 | 05 02 00 01")), 0x84030010, "");
+
+    // A sub-block cut short inside its fields stays in its list, with nothing set.
+    EXPECT_RAISES(settings.SetData(FromHex("00 00 10 3A 00 09 00 00 | 05 02 00 01 | 06 02 01")), 0x84030016,
+                  "CSbBlink::Decode()");
+    ASSERT_EQ(settings.GetSbBlinkCount(), 1U);
+    EXPECT_RAISES(settings.GetSbBlink(0).GetBlink1(), 0x84030003, "CSbBlink::GetBlink1");
 }
 
 TEST(Light, ResponsesReadTheirFields)
