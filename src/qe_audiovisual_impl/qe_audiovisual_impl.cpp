@@ -8,6 +8,8 @@
 #include "feature_displayinformation/displayinformation.h"
 #include "feature_displaypatterns/displaypatterns.h"
 #include "feature_dynamiccameraconfiguration/dynamiccameraconfiguration.h"
+#include "feature_ledtests/ledtests.h"
+#include "feature_lightcontrol/lightcontrol.h"
 #include "feature_readdisplaysettings/readdisplaysettings.h"
 #include "ledcontrol/ledcontrol.h"
 
@@ -21,8 +23,10 @@ CComClassFactory objectMap[] = {
     ObjectEntry<ReadDisplaySettings, CReadDisplaySettings>(),
     ObjectEntry<CompositeVideoOut, CCompositeVideoOut>(),
     ObjectEntry<DisplayInformation, CDisplayInformation>(),
+    ObjectEntry<LightControl, CLightControl>(),
     ObjectEntry<AudioControl, CAudioControl>(),
     ObjectEntry<DynamicCameraConfiguration, CDynamicCameraConfiguration>(),
+    ObjectEntry<LedTests, CLedTests>(),
 };
 
 struct Cqe_audiovisual_implModule : CComModule {
