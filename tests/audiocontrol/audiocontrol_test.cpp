@@ -526,7 +526,13 @@ TEST(AudioControl, CollectsAndMeasuresMicChannels)
 
     EXPECT_OK(channels->Clear());
     EXPECT_EQ(Get(channels, &IMicChannels::get_Count), 0);
+    const auto enumerator = Station::As<IEnumVARIANT>(unknown); // it follows the collection as it changes
+    EXPECT_HR(enumerator->Reset(), S_OK);
+    EXPECT_HR(enumerator->Next(1, items, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
     EXPECT_OK(channels->Add(2));
+    EXPECT_OK(enumerator->Next(1, items, &fetched));
+    EXPECT_EQ(items[0].lVal, 2);
     station.phone.Expect({{"F3 0D | 00 E8 00 02 00 00", "0E | 00 E9 00 00 00 0A"}});
     levels.Release();
     ASSERT_OK(feature->MeasureMicChannelPowerLevels(channels.Get(), 0, levels.Put()));
