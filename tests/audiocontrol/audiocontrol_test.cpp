@@ -663,7 +663,7 @@ TEST(AudioControl, QueriesTheServerVersionWhenTheProductMayHaveChanged)
     create();
     station.detection.Fire(VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE);
     create();
-    station.detection.Fire(VARIANT_FALSE, VARIANT_FALSE, VARIANT_TRUE);
+    station.detection.Fire(VARIANT_FALSE, VARIANT_FALSE, 1); // any flag but 0 is true
     station.phone.Expect({{"F3 F0 | 12 00", "F0 | 13 02 31"}});
     create();
 }
