@@ -9,6 +9,7 @@ STDMETHODIMP Host::GetSubsystem(REFGUID id, IUnknown** subsystem)
         {__uuidof(IConnectionSubsystem), connection.Identity()},
         {__uuidof(IProductInformationSubsystem), detection.Identity()},
         {__uuidof(ISecuritySubsystem), security.Identity()},
+        {__uuidof(IProductFilesSubsystem), productFiles.Identity()},
     };
     for (const auto& [known, object] : subsystems)
         if (id == known)

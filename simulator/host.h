@@ -5,12 +5,16 @@
 #include "detection.h"
 #include "framework.h"
 #include "phone.h"
+#include "productfiles.h"
 
 namespace Sim {
 
 class Host : public HostState, public Service<ISubsystemAccess> {
 public:
-    Host() : Service(static_cast<HostState&>(*this)) {}
+    Host() : Service(static_cast<HostState&>(*this))
+    {
+        detection.Offer(__uuidof(IProductServerInformation), "IProductServerInformation", servers.Identity());
+    }
 
     // What the DLL did wrong, and what it still holds of the host and the phone. Empty if all is well.
     // Ask after the last release.
@@ -26,6 +30,8 @@ public:
     Connection connection{state_, link};
     Detection detection{state_};
     Security security{state_};
+    ServerVersions servers{state_};
+    ProductFiles productFiles{state_};
 };
 
 } // namespace Sim

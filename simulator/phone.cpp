@@ -32,6 +32,8 @@ Bytes Phone::ReplyFrame(std::span<const BYTE> request, std::span<const BYTE> rep
 
 void Phone::Send(std::span<const BYTE> frame, ULONG timeoutMs)
 {
+    if (onRequest)
+        onRequest(frame);
     if (responder) {
         responded_ = responder(frame);
         return;

@@ -55,6 +55,9 @@ public:
     // Where set, answers in place of the script, with a whole frame (empty: silence) that stays valid until next time.
     std::function<std::span<const BYTE>(std::span<const BYTE> request)> responder;
 
+    // Called with each request frame as it arrives, as a phone server would act on it.
+    std::function<void(std::span<const BYTE> request)> onRequest;
+
     // What the phone has seen. With a responder, time-outs are not recorded.
     std::vector<Stream> registrations;
     int openStreams = 0;

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "helpers/declared.h"
+#include "qe_common/frame.h"
 
 namespace Kvo::ServerApi::Common {
 
 inline constexpr CQmxVersion kVersion{0, 31};
-inline constexpr std::uint8_t kMessageId = 0xF0;
+inline constexpr std::uint8_t kMessageId = CommonMessage::Id;
 
 template <ServerDescription Server>
 class CCommServiceNotIdentifiedResp : public Response<CCommServiceNotIdentifiedResp<Server>, Server> {
@@ -18,8 +19,8 @@ public:
         .name = "CCommServiceNotIdentifiedResp", .id = kMessageId, .version = kVersion, .checksCommonResponses = false};
     static constexpr auto Wire()
     {
-        return Layout(SubMessage(0x01), U8(&C::notServedMessageId_), U8(&C::further_), U8(&C::notServedSubMessageId_),
-                      Fill(16));
+        return Layout(SubMessage(CommonMessage::ServiceNotIdentified), U8(&C::notServedMessageId_), U8(&C::further_),
+                      U8(&C::notServedSubMessageId_), Fill(16));
     }
 
     std::uint8_t GetNotServedMessageid() const { return this->Byte(notServedMessageId_, "GetNotServedMessageid"); }
@@ -47,7 +48,8 @@ public:
                                               .checksCommonResponses = false};
     static constexpr auto Wire()
     {
-        return Layout(SubMessage(0x14), U8(&C::notDeliveredMessageId_), U8(&C::further_), Fill(24));
+        return Layout(SubMessage(CommonMessage::EntityNotReachable), U8(&C::notDeliveredMessageId_), U8(&C::further_),
+                      Fill(24));
     }
 
     std::uint8_t GetNotDeliveredMessageid() const
@@ -71,7 +73,7 @@ public:
                                               .from = CQmxVersion{0, 26},
                                               .line = 1184,
                                               .checksCommonResponses = false};
-    static constexpr auto Wire() { return Layout(SubMessage(0x17), U8(&C::reason_)); }
+    static constexpr auto Wire() { return Layout(SubMessage(CommonMessage::ServiceNotAuthenticated), U8(&C::reason_)); }
 
 private:
     Field reason_;
@@ -81,7 +83,7 @@ template <ServerDescription Server>
 class CCommQmxVersionGetReq : public Request<CCommQmxVersionGetReq<Server>, Server> {
 public:
     static constexpr Declaration kDeclaration{.name = "CCommQmxVersionGetReq", .id = kMessageId, .version = kVersion};
-    static constexpr auto Wire() { return Layout(SubMessage(0x12), Fill(8)); }
+    static constexpr auto Wire() { return Layout(SubMessage(CommonMessage::VersionRequest), Fill(8)); }
 };
 
 template <ServerDescription Server>
@@ -90,7 +92,10 @@ class CCommQmxVersionGetResp : public Response<CCommQmxVersionGetResp<Server>, S
 
 public:
     static constexpr Declaration kDeclaration{.name = "CCommQmxVersionGetResp", .id = kMessageId, .version = kVersion};
-    static constexpr auto Wire() { return Layout(SubMessage(0x13), U8(&C::major_), U8(&C::minor_), Fill(24)); }
+    static constexpr auto Wire()
+    {
+        return Layout(SubMessage(CommonMessage::VersionResponse), U8(&C::major_), U8(&C::minor_), Fill(24));
+    }
 
     std::uint8_t GetQmxVersionZzz() const { return this->Byte(major_, "GetQmxVersionZzz"); }
     std::uint8_t GetQmxVersionYyy() const { return this->Byte(minor_, "GetQmxVersionYyy"); }
@@ -121,11 +126,10 @@ namespace Kvo::ServerApi {
 template <ServerDescription Server>
 void CheckCommonResponsesOf(std::span<const std::uint8_t> data)
 {
-    constexpr std::size_t kMessageIdOffset = 9;
-    constexpr std::size_t kResourceOffset = 3;
-    if (data.size() <= 10 || data[kMessageIdOffset] != Common::kMessageId)
+    // A common response has at least its sub-message id.
+    if (data.size() <= Frame::PayloadAt || data[Frame::MessageIdAt] != Common::kMessageId)
         return;
-    const std::uint8_t resource = data[kResourceOffset];
+    const std::uint8_t resource = data[Frame::ResourceAt];
     if (const auto response = Common::TryDecode<Common::CCommServiceNotIdentifiedResp<Server>>(data))
         ThrowServerApiError(kGeneratedLocation<Server::kFile, Server::kCommonLines[0]>,
                             ServerApiError::ServiceNotIdentified,

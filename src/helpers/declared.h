@@ -29,9 +29,12 @@ public:
 
     void Set(std::uint32_t value) noexcept
     {
-        value_ = value;
-        set_ = true;
+        Store(value);
+        MarkSet();
     }
+    // A decoded value, which MarkSet marks as set.
+    void Store(std::uint32_t value) noexcept { value_ = value; }
+    void MarkSet() noexcept { set_ = true; }
     constexpr bool IsSet() const noexcept { return set_; }
     constexpr std::uint32_t Value() const noexcept { return value_; }
 
@@ -45,9 +48,11 @@ class TextField {
 public:
     void Set(std::wstring text)
     {
-        text_ = std::move(text);
-        set_ = true;
+        Store(std::move(text));
+        MarkSet();
     }
+    void Store(std::wstring text) { text_ = std::move(text); }
+    void MarkSet() noexcept { set_ = true; }
     bool IsSet() const noexcept { return set_; }
     const std::wstring& Value() const noexcept { return text_; }
 
@@ -199,6 +204,10 @@ public:
 
     static std::string FullName() { return std::string(Server::kNamespace) + Self::kDeclaration.name; }
 
+    // Whether the class has a list of T.
+    template <class T>
+    static constexpr bool kHolds = (std::is_same_v<T, Lists> || ...);
+
     // A response accepts a sub-block of a ranged class only from its first version below kLastVersion.
     static constexpr bool InWindow(CQmxVersion version) noexcept
     {
@@ -262,9 +271,15 @@ protected:
     {
         std::apply([&](const auto&... item) { (EncodeItem(encoder, item), ...); }, Self::Wire());
     }
-    void DecodeFields(CDecoder& decoder)
+    // A response marks each required field set as it reads it; a sub-block marks them all once it has read them
+    // all, so that one cut short inside its fields has none set.
+    enum class Marking { EachAsRead, AllAtEnd };
+    void DecodeFields(CDecoder& decoder, Marking marking = Marking::EachAsRead)
     {
-        std::apply([&](const auto&... item) { (DecodeItem(decoder, item), ...); }, Self::Wire());
+        const bool each = marking == Marking::EachAsRead;
+        std::apply([&](const auto&... item) { (DecodeItem(decoder, item, each), ...); }, Self::Wire());
+        if (!each)
+            std::apply([&](const auto&... item) { (MarkItem(item), ...); }, Self::Wire());
     }
 
 private:
@@ -297,28 +312,44 @@ private:
     }
 
     template <class C> // Self or one of its bases
-    void DecodeItem(CDecoder& decoder, const ValueItem<C>& item)
+    void DecodeItem(CDecoder& decoder, const ValueItem<C>& item, bool mark)
     {
         std::uint32_t value = 0;
         decoder.ReadValue(kBigEndian, item.bits, value);
-        (This().*item.field).Set(value);
+        Field& field = This().*item.field;
+        field.Store(value);
+        if (mark)
+            field.MarkSet();
     }
     template <class C> // Self or one of its bases
-    void DecodeItem(CDecoder& decoder, const TextItem<C>& item)
+    void DecodeItem(CDecoder& decoder, const TextItem<C>& item, bool mark)
     {
         std::wstring text;
         decoder.ReadString(kBigEndian, Char8, text, item.length);
-        (This().*item.field).Set(std::move(text));
+        TextField& field = This().*item.field;
+        field.Store(std::move(text));
+        if (mark)
+            field.MarkSet();
     }
-    void DecodeItem(CDecoder& decoder, FillItem item) { decoder.SkipFiller(item.bits); }
-    void DecodeItem(CDecoder& decoder, SubMessageItem item) { decoder.ExpectSubMessageId(kBigEndian, 8, item.id); }
-    void DecodeItem(CDecoder& decoder, SubBlocksItem)
+    void DecodeItem(CDecoder& decoder, FillItem item, bool) { decoder.SkipFiller(item.bits); }
+    void DecodeItem(CDecoder& decoder, SubMessageItem item, bool)
+    {
+        decoder.ExpectSubMessageId(kBigEndian, 8, item.id);
+    }
+    void DecodeItem(CDecoder& decoder, SubBlocksItem, bool)
     {
         // Each sub-block moves the decoder on by at least its two header bytes, or raises.
         for (std::uint32_t count = decoder.ReadCount(kBigEndian, 8); count > 0; --count)
             if (const std::uint32_t id = decoder.PeekId(8); !(ReadInto<Lists>(decoder, id) || ...))
                 ThrowServerApiError(R"(.\helpers\decoder(470) : Error: )", ServerApiError::UnexpectedSubBlock,
                                     {decoder.GetName(), id});
+    }
+
+    template <class Item>
+    void MarkItem(const Item& item)
+    {
+        if constexpr (requires { item.field; })
+            (This().*item.field).MarkSet();
     }
 
     // The first list whose class has the id and accepts the response's version takes the sub-block.
@@ -358,7 +389,7 @@ public:
         this->Reset(decoder.GetVersion());
         decoder.ExpectSubBlockId(kBigEndian, 8, Self::kDeclaration.id);
         decoder.ReadSubBlockLength(kBigEndian, 8);
-        this->DecodeFields(decoder);
+        this->DecodeFields(decoder, Declared<Self, Server>::Marking::AllAtEnd);
         return decoder.End();
     }
 };

@@ -1,14 +1,13 @@
 #include "helpers/decoder.h"
 
+#include "qe_common/frame.h"
+
 namespace Kvo::ServerApi {
 
 namespace {
 
-constexpr std::size_t kMinimumMessage = 8;
-constexpr std::size_t kResourceOffset = 3;
-constexpr std::size_t kLengthOffset = 4;
-constexpr std::size_t kTransactionIdOffset = 8;
-constexpr std::size_t kUncountedBytes = 6;
+// The header up to the transaction id.
+constexpr std::size_t kMinimumMessage = Frame::TransactionAt;
 constexpr std::uint32_t kMaxCount = 0xFFFF;
 
 } // namespace
@@ -22,14 +21,14 @@ CDecoder::CDecoder(std::string name, CQmxVersion version, CodecKind kind, std::s
     if (data_.size() < kMinimumMessage)
         ThrowServerApiError(R"(.\helpers\decoder(400) : Error: )", ServerApiError::MessageTooShort,
                             {GetName(), kMinimumMessage});
-    if (data_[kResourceOffset] != resource)
+    if (data_[Frame::ResourceAt] != resource)
         ThrowServerApiError(R"(.\helpers\decoder(404) : Error: )", ServerApiError::WrongResource,
-                            {GetName(), resource, data_[kResourceOffset]});
+                            {GetName(), resource, data_[Frame::ResourceAt]});
     const ByteView view(data_);
-    if (view.U16(kLengthOffset) != data_.size() - kUncountedBytes)
+    if (view.U16(Frame::LengthAt) != data_.size() - Frame::Uncounted)
         ThrowServerApiError(R"(.\helpers\decoder(411) : Error: )", ServerApiError::WrongLength,
-                            {GetName(), data_.size() - kUncountedBytes, view.U16(kLengthOffset)});
-    position_ = kTransactionIdOffset;
+                            {GetName(), data_.size() - Frame::Uncounted, view.U16(Frame::LengthAt)});
+    position_ = Frame::TransactionAt;
 }
 
 std::uint8_t CDecoder::ReadByte()
@@ -130,10 +129,9 @@ void CDecoder::ReadString(std::uint32_t byteOrder, std::uint32_t characterType, 
             break;
         case Bcd: {
             const std::uint8_t byte = ReadByte();
-            const std::uint32_t high = byte >> 4;
-            const std::uint32_t low = byte & 0xFU;
-            codes.insert(codes.end(),
-                         byteOrder == kBigEndian ? std::initializer_list{high, low} : std::initializer_list{low, high});
+            const bool bigEndian = byteOrder == kBigEndian;
+            codes.push_back(bigEndian ? byte >> 4 : byte & 0xFU);
+            codes.push_back(bigEndian ? byte & 0xFU : byte >> 4);
             ++count;
             break;
         }

@@ -1,5 +1,7 @@
 #include "helpers/encoder.h"
 
+#include "qe_common/frame.h"
+
 #include <new>
 
 namespace Kvo::ServerApi {
@@ -7,17 +9,12 @@ namespace Kvo::ServerApi {
 namespace {
 
 constexpr std::size_t kReservedBytes = 1000;
-constexpr std::size_t kHeaderBytes = 8;
-constexpr std::size_t kSenderDeviceOffset = 2;
-constexpr std::size_t kResourceOffset = 3;
-constexpr std::size_t kLengthOffset = 4;
-constexpr std::uint8_t kSenderDevice = 0x10;
-// The length field of a frame counts from its byte 6.
-constexpr std::size_t kUncountedBytes = 6;
-constexpr std::uint32_t kMaxFrameLength = 0xFFFF;
+constexpr std::size_t kSenderDeviceAt = 2;
+constexpr std::size_t kMaxLengthField = Frame::MaxSize - Frame::Uncounted;
 constexpr std::uint32_t kBcdFill = 0xF;
 
-constexpr std::size_t ByteCount(std::uint32_t bits) noexcept { return (bits - 1) / 8 + 1; }
+// The bytes that a write of `bits` changes: any width other than 8 or 16 is written as 32 bits.
+constexpr std::size_t ByteCount(std::uint32_t bits) noexcept { return bits == 8 ? 1 : bits == 16 ? 2 : 4; }
 
 constexpr bool IsBigEndian(std::uint32_t byteOrder) noexcept { return byteOrder == kBigEndian; }
 
@@ -112,9 +109,9 @@ CEncoder::CEncoder(std::string name, CQmxVersion version, CodecKind kind, std::u
 {
     buffer_.reserve(kReservedBytes);
     if (IsMessage()) {
-        buffer_.resize(kHeaderBytes);
-        buffer_[kSenderDeviceOffset] = kSenderDevice;
-        buffer_[kResourceOffset] = resource_;
+        buffer_.resize(Frame::TransactionAt);
+        buffer_[kSenderDeviceAt] = Frame::PcDevice;
+        buffer_[Frame::ResourceAt] = resource_;
     }
 }
 
@@ -268,12 +265,12 @@ void CEncoder::Append(const Bytes& bytes)
 Communication::SharedBytes CEncoder::Finish()
 {
     if (IsMessage()) {
-        const std::size_t length = buffer_.size() - kUncountedBytes;
-        if (length > kMaxFrameLength)
+        const std::size_t length = buffer_.size() - Frame::Uncounted;
+        if (length > kMaxLengthField)
             ThrowServerApiError(R"(.\helpers\encoder(704) : Error: )", ServerApiError::MessageTooLong,
                                 {GetName(), length / 1024});
-        buffer_[kLengthOffset] = HighByte16(length);
-        buffer_[kLengthOffset + 1] = LowByte(length);
+        buffer_[Frame::LengthAt] = HighByte16(length);
+        buffer_[Frame::LengthAt + 1] = LowByte(length);
     } else {
         const std::size_t length = buffer_.size();
         if (length % 4 != 0)
@@ -285,7 +282,8 @@ Communication::SharedBytes CEncoder::Finish()
                                 ServerApiError::SubBlockTooLong, {GetName(), length});
         // A sub-block without a length field has nothing to fill in.
         if (lengthBits_ != 0)
-            WriteAt(lengthPosition_, lengthByteOrder_, lengthBits_, static_cast<std::uint32_t>(length), 0, 0);
+            WriteAt(lengthPosition_, lengthByteOrder_, lengthBits_ == 8 ? 8 : 16, static_cast<std::uint32_t>(length), 0,
+                    0);
     }
     try {
         Communication::SharedBytes result(std::move(buffer_));

@@ -34,4 +34,26 @@ private:
     Field low_ = Self::kLow;
 };
 
+// A request that switches light channels: fill 16, channel mask high (32) =1, channel mask low (32) =1, channel
+// state (16) =1, fill 8, count.
+template <class Self, ServerDescription Server, class... Lists>
+class ChannelRequest : public Request<Self, Server, Lists...> {
+    using C = ChannelRequest;
+
+public:
+    static constexpr auto Wire()
+    {
+        return Layout(Fill(16), U32(&C::high_), U32(&C::low_), U16(&C::state_), Fill(8), SubBlocks());
+    }
+
+    void SetChannelMaskHigh(std::uint32_t value) { high_.Set(value); }
+    void SetChannelMaskLow(std::uint32_t value) { low_.Set(value); }
+    void SetChannelState(std::uint32_t value) { state_.Set(value); }
+
+private:
+    Field high_{1};
+    Field low_{1};
+    Field state_{1};
+};
+
 } // namespace Kvo::ServerApi

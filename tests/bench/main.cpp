@@ -275,7 +275,147 @@ bool UploadPackage(const Sim::Server& server)
     return met;
 }
 
-constexpr Benchmark kBenchmarks[] = {&ReadLuminance, &UploadPackage};
+// The APE test server's side of a picture transfer: the picture in chunks, each sent once the one before is
+// acknowledged, and silence after the last acknowledgement.
+class PictureSender {
+public:
+    static constexpr std::size_t kChunk = 32'000;
+
+    explicit PictureSender(std::size_t size) : picture_(size)
+    {
+        for (std::size_t at = 0; at < size; ++at)
+            picture_[at] = static_cast<BYTE>(at * 13 + at / 509);
+    }
+
+    const Bytes& Picture() const { return picture_; }
+
+    // Request: 10 [34][count][F9 ...] starts the transfer, [34 01 F0 ...] acknowledges a chunk.
+    std::span<const BYTE> Answer(std::span<const BYTE> request)
+    {
+        next_ = request[12] == 0xF9 ? 0 : next_ + kChunk;
+        if (next_ >= picture_.size())
+            return {};
+        const std::size_t length = std::min(kChunk, picture_.size() - next_);
+        const bool more = next_ + length < picture_.size();
+        Bytes message{0x14,
+                      0x00,
+                      0x01,
+                      0x04,
+                      0x0C,
+                      0x00,
+                      BYTE(more ? 0x8E : 0x8F),
+                      0x00,
+                      0x00,
+                      BYTE(length >> 8),
+                      BYTE(length),
+                      BYTE(next_ >> 24),
+                      BYTE(next_ >> 16),
+                      BYTE(next_ >> 8),
+                      BYTE(next_)};
+        message.insert(message.end(), picture_.begin() + static_cast<std::ptrdiff_t>(next_),
+                       picture_.begin() + static_cast<std::ptrdiff_t>(next_ + length));
+        reply_ = Sim::Phone::ReplyFrame(request, message);
+        return reply_;
+    }
+
+private:
+    Bytes picture_;
+    std::size_t next_ = 0;
+    Bytes reply_;
+};
+
+void WriteWholeFile(const std::wstring& path, std::span<const BYTE> bytes)
+{
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    Require(file != INVALID_HANDLE_VALUE, "a picture file cannot be made");
+    DWORD written = 0;
+    const BOOL wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    Require(wrote && written == bytes.size(), "a picture file cannot be written");
+}
+
+// The least that a transfer must do: ask for each chunk through the same transport and log calls, copy its data
+// once into the picture, and write the picture to its file.
+void TransferFloor(DirectLine& line, std::size_t size, const std::wstring& path)
+{
+    Bytes start = Sim::FromHex("00 00 10 58 00 00 00 00 00 13 34 02 F9 08 01 0F 02 04 00 00 FA 04 01 00");
+    Bytes acknowledge = Sim::FromHex("00 00 10 58 00 00 00 00 00 13 34 01 F0 08 20 00 00 00 7D 00");
+    Bytes picture(size);
+    line.Trace("CCameraTests::SaveImageToPC", false);
+    std::span<const BYTE> reply = line.Exchange(start);
+    for (std::size_t at = 0; at < size; at += PictureSender::kChunk) {
+        const std::size_t length = std::min(PictureSender::kChunk, size - at);
+        std::copy_n(reply.begin() + 24, length, picture.begin() + static_cast<std::ptrdiff_t>(at));
+        if (at + length < size)
+            reply = line.Exchange(acknowledge);
+        else
+            line.Send(acknowledge);
+    }
+    WriteWholeFile(path, picture);
+    line.Trace("CCameraTests::SaveImageToPC", true);
+}
+
+// Sos picture transfers of 1 MB and of 8 MB into a file: the 8 MB transfer against its floor, its time per byte
+// against the 1 MB transfer's, and the heap that it takes against the picture's size.
+bool SavePicture(const Sim::Server& server)
+{
+    constexpr std::size_t kSmall = std::size_t{1} << 20;
+    constexpr std::size_t kLarge = 8 * kSmall;
+
+    TemporaryFolder folder;
+    const std::wstring path = folder.Path() + L"\\picture.raw";
+    PictureSender small(kSmall);
+    PictureSender large(kLarge);
+    PictureSender* sender = &small;
+
+    Sim::Host host;
+    host.log.recording = false;
+    host.product.configuration[L"/ProductConfiguration/CameraConfiguration/OperatingSystem"] = L"Sos";
+    host.phone.responder = [&](std::span<const BYTE> request) { return sender->Answer(request); };
+
+    CComPtr<IUnknown> object;
+    Require(SUCCEEDED(server.Create(__uuidof(CameraTests), &host, object)), "CameraTests cannot be made");
+    const auto feature = Query<ICameraTests13>(object);
+    const CComBSTR file(path.c_str());
+    const auto save = [&](PictureSender& of) {
+        sender = &of;
+        Require(SUCCEEDED(feature->SaveImageToPC(1, 16, 2, 4, file.Get())), "a picture transfer fails");
+    };
+    save(small);
+    Require(ReadWholeFile(path) == small.Picture(), "the picture file differs from the picture sent");
+
+    std::ptrdiff_t peakBytes = 0;
+    {
+        const Meter meter(server.Module());
+        save(large);
+        peakBytes = Meter::peakBytes;
+    }
+    Require(ReadWholeFile(path) == large.Picture(), "the picture file differs from the picture sent");
+
+    DirectLine line(host);
+    const auto measured = [&](PictureSender& of) {
+        return Measure([&] { save(of); },
+                       [&] {
+                           sender = &of;
+                           TransferFloor(line, of.Picture().size(), path);
+                       });
+    };
+    const auto largeTiming = measured(large);
+    const auto smallTiming = measured(small);
+
+    const double floorRatio = largeTiming.work / largeTiming.floor;
+    const double growth = largeTiming.work / (8 * smallTiming.work);
+    const double heapRatio = static_cast<double>(peakBytes) / static_cast<double>(kLarge);
+    std::printf("Picture transfer of 8 MB from the APE test server, logging on: %.1f ms, floor %.1f ms (ratio %.2f); "
+                "time per byte %.2f times that of 1 MB; peak heap %.2f times the picture\n",
+                largeTiming.work * 1e3, largeTiming.floor * 1e3, floorRatio, growth, heapRatio);
+    bool met = Check(floorRatio <= 3, "at most 3 times the floor");
+    met &= Check(growth <= 1.5, "time per byte from 1 MB to 8 MB grows by at most 1.5 times");
+    met &= Check(peakBytes <= 11'000'000, "a peak heap of at most 11 MB");
+    return met;
+}
+
+constexpr Benchmark kBenchmarks[] = {&ReadLuminance, &UploadPackage, &SavePicture};
 
 } // namespace
 

@@ -8,7 +8,10 @@
 namespace {
 
 // These come to their out pointer only after they have turned to the phone.
-const std::set<std::string> kLateCheckers{};
+const std::set<std::string> kLateCheckers{"GetAutoFocusTestResults"};
+
+// These accept a null out pointer: it only spares them the object.
+const std::set<std::string> kOptionalOuts{"GetPictureResults"};
 
 // A good call that has been made, with all that came of it.
 struct Scene {
@@ -93,6 +96,8 @@ protected:
 
     void TryEachPointer(Scene& scene, IUnknown& object, const Method& method) const
     {
+        if (kOptionalOuts.contains(method.name))
+            return;
         for (const Parameter& parameter : method.parameters) {
             if (!IsPointer(parameter))
                 continue;

@@ -11,7 +11,7 @@ namespace Kvo::ServerApi::ApeTestServer {
 struct Server {
     static constexpr const char* kNamespace = "Kvo::ServerApi::ApeTestServer::";
     static constexpr FixedString kFile{"vkm_ape_test_qmx"};
-    static constexpr std::uint8_t kResource = 0x58;
+    static constexpr std::uint8_t kResource = Resource::ApeTest;
     static constexpr CQmxVersion kVersion{7, 4};
     static constexpr unsigned kCommonLines[] = {42591, 42608, 42625};
 };
@@ -105,25 +105,10 @@ private:
     Field mode_{2};
 };
 
-// fill 16, channel mask high (32) =1, channel mask low (32) =1, channel state (16) =1, fill 8, count: always 0
-class CTsSosLightChannelReq : public Request<CTsSosLightChannelReq, Server> {
-    using C = CTsSosLightChannelReq;
-
+// A channel request (fill 16, masks, channel state, fill 8), whose count is always 0
+class CTsSosLightChannelReq : public ChannelRequest<CTsSosLightChannelReq, Server> {
 public:
     static constexpr Declaration kDeclaration{.name = "CTsSosLightChannelReq", .id = 0x64};
-    static constexpr auto Wire()
-    {
-        return Layout(Fill(16), U32(&C::high_), U32(&C::low_), U16(&C::state_), Fill(8), SubBlocks());
-    }
-
-    void SetChannelMaskHigh(std::uint32_t value) { high_.Set(value); }
-    void SetChannelMaskLow(std::uint32_t value) { low_.Set(value); }
-    void SetChannelState(std::uint32_t value) { state_.Set(value); }
-
-private:
-    Field high_{1};
-    Field low_{1};
-    Field state_{1};
 };
 
 // configuration type (8) =1, count

@@ -6,6 +6,264 @@
 
 namespace Kvo::ServerApi::Light {
 
+// The list operations of the Light server's requests and responses: each exists where the class has that list.
+
+template <class Base>
+class LightRequest : public Base {
+    template <class T>
+    static constexpr bool Has = Base::template kHolds<T>;
+
+public:
+    void AddSbControl(const CSbControl& subBlock) requires Has<CSbControl> { this->Append(subBlock); }
+    void AddSbDisplayIntensity(const CSbDisplayIntensity& subBlock) requires Has<CSbDisplayIntensity>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbKbdIntensity(const CSbKbdIntensity& subBlock) requires Has<CSbKbdIntensity> { this->Append(subBlock); }
+    void AddSbTime(const CSbTime& subBlock) requires Has<CSbTime> { this->Append(subBlock); }
+    void AddSbTimer_001_003(const CSbTimer_001_003& subBlock) requires Has<CSbTimer_001_003> { this->Append(subBlock); }
+    void AddSbBlink(const CSbBlink& subBlock) requires Has<CSbBlink> { this->Append(subBlock); }
+    void AddSbSensor(const CSbSensor& subBlock) requires Has<CSbSensor> { this->Append(subBlock); }
+    void AddSbDimControl(const CSbDimControl& subBlock) requires Has<CSbDimControl> { this->Append(subBlock); }
+    void AddSbFlashlightControl(const CSbFlashlightControl& subBlock) requires Has<CSbFlashlightControl>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbFlashlightTime(const CSbFlashlightTime& subBlock) requires Has<CSbFlashlightTime>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbFlashlightBlink(const CSbFlashlightBlink& subBlock) requires Has<CSbFlashlightBlink>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbDisplay2Intensity(const CSbDisplay2Intensity& subBlock) requires Has<CSbDisplay2Intensity>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbKbd2Intensity(const CSbKbd2Intensity& subBlock) requires Has<CSbKbd2Intensity> { this->Append(subBlock); }
+    void AddSbSensorMode(const CSbSensorMode& subBlock) requires Has<CSbSensorMode> { this->Append(subBlock); }
+    void AddSbTriggerRepeat_001_002(const CSbTriggerRepeat_001_002& subBlock) requires Has<CSbTriggerRepeat_001_002>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbIntensity_002_000(const CSbIntensity_002_000& subBlock) requires Has<CSbIntensity_002_000>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbSlope_002_000(const CSbSlope_002_000& subBlock) requires Has<CSbSlope_002_000> { this->Append(subBlock); }
+    void AddSbFlexyblink_003_001(const CSbFlexyblink_003_001& subBlock) requires Has<CSbFlexyblink_003_001>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbSlowDimming_003_003(const CSbSlowDimming_003_003& subBlock) requires Has<CSbSlowDimming_003_003>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbRgbColour_003_004(const CSbRgbColour_003_004& subBlock) requires Has<CSbRgbColour_003_004>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbOffIntensityFlexyblink_003_006(
+        const CSbOffIntensityFlexyblink_003_006& subBlock) requires Has<CSbOffIntensityFlexyblink_003_006>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbChannels_002_000(const CSbChannels_002_000& subBlock) requires Has<CSbChannels_002_000>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbChannels_003_000(const CSbChannels_003_000& subBlock) requires Has<CSbChannels_003_000>
+    {
+        this->Append(subBlock);
+    }
+    void AddSbConfNames_002_000(const CSbConfNames_002_000& subBlock) requires Has<CSbConfNames_002_000>
+    {
+        this->Append(subBlock);
+    }
+};
+
+template <class Base>
+class LightResponse : public Base {
+    template <class T>
+    static constexpr bool Has = Base::template kHolds<T>;
+
+public:
+    const CSbControl& GetSbControl(std::size_t index) const requires Has<CSbControl>
+    {
+        return this->template Element<CSbControl>(index, "GetSbControl");
+    }
+    std::size_t GetSbControlCount() const requires Has<CSbControl> { return this->template Size<CSbControl>(); }
+    const CSbDisplayIntensity& GetSbDisplayIntensity(std::size_t index) const requires Has<CSbDisplayIntensity>
+    {
+        return this->template Element<CSbDisplayIntensity>(index, "GetSbDisplayIntensity");
+    }
+    std::size_t GetSbDisplayIntensityCount() const requires Has<CSbDisplayIntensity>
+    {
+        return this->template Size<CSbDisplayIntensity>();
+    }
+    const CSbKbdIntensity& GetSbKbdIntensity(std::size_t index) const requires Has<CSbKbdIntensity>
+    {
+        return this->template Element<CSbKbdIntensity>(index, "GetSbKbdIntensity");
+    }
+    std::size_t GetSbKbdIntensityCount() const requires Has<CSbKbdIntensity>
+    {
+        return this->template Size<CSbKbdIntensity>();
+    }
+    const CSbTime& GetSbTime(std::size_t index) const requires Has<CSbTime>
+    {
+        return this->template Element<CSbTime>(index, "GetSbTime");
+    }
+    std::size_t GetSbTimeCount() const requires Has<CSbTime> { return this->template Size<CSbTime>(); }
+    const CSbTimer_001_003& GetSbTimer_001_003(std::size_t index) const requires Has<CSbTimer_001_003>
+    {
+        return this->template Element<CSbTimer_001_003>(index, "GetSbTimer_001_003");
+    }
+    std::size_t GetSbTimer_001_003Count() const requires Has<CSbTimer_001_003>
+    {
+        return this->template Size<CSbTimer_001_003>();
+    }
+    const CSbBlink& GetSbBlink(std::size_t index) const requires Has<CSbBlink>
+    {
+        return this->template Element<CSbBlink>(index, "GetSbBlink");
+    }
+    std::size_t GetSbBlinkCount() const requires Has<CSbBlink> { return this->template Size<CSbBlink>(); }
+    const CSbSensor& GetSbSensor(std::size_t index) const requires Has<CSbSensor>
+    {
+        return this->template Element<CSbSensor>(index, "GetSbSensor");
+    }
+    std::size_t GetSbSensorCount() const requires Has<CSbSensor> { return this->template Size<CSbSensor>(); }
+    const CSbDimControl& GetSbDimControl(std::size_t index) const requires Has<CSbDimControl>
+    {
+        return this->template Element<CSbDimControl>(index, "GetSbDimControl");
+    }
+    std::size_t GetSbDimControlCount() const requires Has<CSbDimControl>
+    {
+        return this->template Size<CSbDimControl>();
+    }
+    const CSbFlashlightControl& GetSbFlashlightControl(std::size_t index) const requires Has<CSbFlashlightControl>
+    {
+        return this->template Element<CSbFlashlightControl>(index, "GetSbFlashlightControl");
+    }
+    std::size_t GetSbFlashlightControlCount() const requires Has<CSbFlashlightControl>
+    {
+        return this->template Size<CSbFlashlightControl>();
+    }
+    const CSbFlashlightTime& GetSbFlashlightTime(std::size_t index) const requires Has<CSbFlashlightTime>
+    {
+        return this->template Element<CSbFlashlightTime>(index, "GetSbFlashlightTime");
+    }
+    std::size_t GetSbFlashlightTimeCount() const requires Has<CSbFlashlightTime>
+    {
+        return this->template Size<CSbFlashlightTime>();
+    }
+    const CSbFlashlightBlink& GetSbFlashlightBlink(std::size_t index) const requires Has<CSbFlashlightBlink>
+    {
+        return this->template Element<CSbFlashlightBlink>(index, "GetSbFlashlightBlink");
+    }
+    std::size_t GetSbFlashlightBlinkCount() const requires Has<CSbFlashlightBlink>
+    {
+        return this->template Size<CSbFlashlightBlink>();
+    }
+    const CSbDisplay2Intensity& GetSbDisplay2Intensity(std::size_t index) const requires Has<CSbDisplay2Intensity>
+    {
+        return this->template Element<CSbDisplay2Intensity>(index, "GetSbDisplay2Intensity");
+    }
+    std::size_t GetSbDisplay2IntensityCount() const requires Has<CSbDisplay2Intensity>
+    {
+        return this->template Size<CSbDisplay2Intensity>();
+    }
+    const CSbKbd2Intensity& GetSbKbd2Intensity(std::size_t index) const requires Has<CSbKbd2Intensity>
+    {
+        return this->template Element<CSbKbd2Intensity>(index, "GetSbKbd2Intensity");
+    }
+    std::size_t GetSbKbd2IntensityCount() const requires Has<CSbKbd2Intensity>
+    {
+        return this->template Size<CSbKbd2Intensity>();
+    }
+    const CSbSensorMode& GetSbSensorMode(std::size_t index) const requires Has<CSbSensorMode>
+    {
+        return this->template Element<CSbSensorMode>(index, "GetSbSensorMode");
+    }
+    std::size_t GetSbSensorModeCount() const requires Has<CSbSensorMode>
+    {
+        return this->template Size<CSbSensorMode>();
+    }
+    const CSbIntensity_002_000& GetSbIntensity_002_000(std::size_t index) const requires Has<CSbIntensity_002_000>
+    {
+        return this->template Element<CSbIntensity_002_000>(index, "GetSbIntensity_002_000");
+    }
+    std::size_t GetSbIntensity_002_000Count() const requires Has<CSbIntensity_002_000>
+    {
+        return this->template Size<CSbIntensity_002_000>();
+    }
+    const CSbSlope_002_000& GetSbSlope_002_000(std::size_t index) const requires Has<CSbSlope_002_000>
+    {
+        return this->template Element<CSbSlope_002_000>(index, "GetSbSlope_002_000");
+    }
+    std::size_t GetSbSlope_002_000Count() const requires Has<CSbSlope_002_000>
+    {
+        return this->template Size<CSbSlope_002_000>();
+    }
+    const CSbFlexyblink_003_001& GetSbFlexyblink_003_001(std::size_t index) const requires Has<CSbFlexyblink_003_001>
+    {
+        return this->template Element<CSbFlexyblink_003_001>(index, "GetSbFlexyblink_003_001");
+    }
+    std::size_t GetSbFlexyblink_003_001Count() const requires Has<CSbFlexyblink_003_001>
+    {
+        return this->template Size<CSbFlexyblink_003_001>();
+    }
+    const CSbSlowDimming_003_003& GetSbSlowDimming_003_003(std::size_t index) const requires Has<CSbSlowDimming_003_003>
+    {
+        return this->template Element<CSbSlowDimming_003_003>(index, "GetSbSlowDimming_003_003");
+    }
+    std::size_t GetSbSlowDimming_003_003Count() const requires Has<CSbSlowDimming_003_003>
+    {
+        return this->template Size<CSbSlowDimming_003_003>();
+    }
+    const CSbRgbColour_003_004& GetSbRgbColour_003_004(std::size_t index) const requires Has<CSbRgbColour_003_004>
+    {
+        return this->template Element<CSbRgbColour_003_004>(index, "GetSbRgbColour_003_004");
+    }
+    std::size_t GetSbRgbColour_003_004Count() const requires Has<CSbRgbColour_003_004>
+    {
+        return this->template Size<CSbRgbColour_003_004>();
+    }
+    const CSbOffIntensityFlexyblink_003_006&
+    GetSbOffIntensityFlexyblink_003_006(std::size_t index) const requires Has<CSbOffIntensityFlexyblink_003_006>
+    {
+        return this->template Element<CSbOffIntensityFlexyblink_003_006>(index, "GetSbOffIntensityFlexyblink_003_006");
+    }
+    std::size_t GetSbOffIntensityFlexyblink_003_006Count() const requires Has<CSbOffIntensityFlexyblink_003_006>
+    {
+        return this->template Size<CSbOffIntensityFlexyblink_003_006>();
+    }
+    const CSbChannels_002_000& GetSbChannels_002_000(std::size_t index) const requires Has<CSbChannels_002_000>
+    {
+        return this->template Element<CSbChannels_002_000>(index, "GetSbChannels_002_000");
+    }
+    std::size_t GetSbChannels_002_000Count() const requires Has<CSbChannels_002_000>
+    {
+        return this->template Size<CSbChannels_002_000>();
+    }
+    const CSbChannels_003_000& GetSbChannels_003_000(std::size_t index) const requires Has<CSbChannels_003_000>
+    {
+        return this->template Element<CSbChannels_003_000>(index, "GetSbChannels_003_000");
+    }
+    std::size_t GetSbChannels_003_000Count() const requires Has<CSbChannels_003_000>
+    {
+        return this->template Size<CSbChannels_003_000>();
+    }
+    const CSbConfNames_002_000& GetSbConfNames_002_000(std::size_t index) const requires Has<CSbConfNames_002_000>
+    {
+        return this->template Element<CSbConfNames_002_000>(index, "GetSbConfNames_002_000");
+    }
+    std::size_t GetSbConfNames_002_000Count() const requires Has<CSbConfNames_002_000>
+    {
+        return this->template Size<CSbConfNames_002_000>();
+    }
+};
+
 // Requests
 
 // 16 bytes: fill 16, settings mask (32) =1
@@ -22,33 +280,20 @@ private:
 
 // fill 8, count
 class CSettingsWriteReq
-    : public Request<CSettingsWriteReq, Server, CSbControl, CSbDisplayIntensity, CSbKbdIntensity, CSbTime,
-                     CSbTimer_001_003, CSbBlink, CSbSensor, CSbDimControl, CSbFlashlightControl, CSbFlashlightTime,
-                     CSbFlashlightBlink, CSbDisplay2Intensity, CSbKbd2Intensity, CSbSensorMode> {
+    : public LightRequest<
+          Request<CSettingsWriteReq, Server, CSbControl, CSbDisplayIntensity, CSbKbdIntensity, CSbTime,
+                  CSbTimer_001_003, CSbBlink, CSbSensor, CSbDimControl, CSbFlashlightControl, CSbFlashlightTime,
+                  CSbFlashlightBlink, CSbDisplay2Intensity, CSbKbd2Intensity, CSbSensorMode>> {
 public:
     static constexpr Declaration kDeclaration{.name = "CSettingsWriteReq", .id = 0x03};
     static constexpr auto Wire() { return Layout(Fill(8), SubBlocks()); }
-
-    void AddSbControl(const CSbControl& subBlock) { Append(subBlock); }
-    void AddSbDisplayIntensity(const CSbDisplayIntensity& subBlock) { Append(subBlock); }
-    void AddSbKbdIntensity(const CSbKbdIntensity& subBlock) { Append(subBlock); }
-    void AddSbTime(const CSbTime& subBlock) { Append(subBlock); }
-    void AddSbTimer_001_003(const CSbTimer_001_003& subBlock) { Append(subBlock); }
-    void AddSbBlink(const CSbBlink& subBlock) { Append(subBlock); }
-    void AddSbSensor(const CSbSensor& subBlock) { Append(subBlock); }
-    void AddSbDimControl(const CSbDimControl& subBlock) { Append(subBlock); }
-    void AddSbFlashlightControl(const CSbFlashlightControl& subBlock) { Append(subBlock); }
-    void AddSbFlashlightTime(const CSbFlashlightTime& subBlock) { Append(subBlock); }
-    void AddSbFlashlightBlink(const CSbFlashlightBlink& subBlock) { Append(subBlock); }
-    void AddSbDisplay2Intensity(const CSbDisplay2Intensity& subBlock) { Append(subBlock); }
-    void AddSbKbd2Intensity(const CSbKbd2Intensity& subBlock) { Append(subBlock); }
-    void AddSbSensorMode(const CSbSensorMode& subBlock) { Append(subBlock); }
 };
 
 // light target (8) =1, state (8) =1, fill 24, count
 class CControlReq_000_000
-    : public Request<CControlReq_000_000, Server, CSbDisplayIntensity, CSbKbdIntensity, CSbTime, CSbBlink, CSbSensor,
-                     CSbFlashlightTime, CSbFlashlightBlink, CSbDisplay2Intensity, CSbKbd2Intensity, CSbSensorMode> {
+    : public LightRequest<
+          Request<CControlReq_000_000, Server, CSbDisplayIntensity, CSbKbdIntensity, CSbTime, CSbBlink, CSbSensor,
+                  CSbFlashlightTime, CSbFlashlightBlink, CSbDisplay2Intensity, CSbKbd2Intensity, CSbSensorMode>> {
 public:
     static constexpr Declaration kDeclaration{.name = "CControlReq_000_000", .id = 0x05, .version = CQmxVersion{1, 1}};
     static constexpr auto Wire()
@@ -59,17 +304,6 @@ public:
     void SetLightTarget(std::uint32_t value) { target_.Set(value); }
     void SetState(std::uint32_t value) { state_.Set(value); }
 
-    void AddSbDisplayIntensity(const CSbDisplayIntensity& subBlock) { Append(subBlock); }
-    void AddSbKbdIntensity(const CSbKbdIntensity& subBlock) { Append(subBlock); }
-    void AddSbTime(const CSbTime& subBlock) { Append(subBlock); }
-    void AddSbBlink(const CSbBlink& subBlock) { Append(subBlock); }
-    void AddSbSensor(const CSbSensor& subBlock) { Append(subBlock); }
-    void AddSbFlashlightTime(const CSbFlashlightTime& subBlock) { Append(subBlock); }
-    void AddSbFlashlightBlink(const CSbFlashlightBlink& subBlock) { Append(subBlock); }
-    void AddSbDisplay2Intensity(const CSbDisplay2Intensity& subBlock) { Append(subBlock); }
-    void AddSbKbd2Intensity(const CSbKbd2Intensity& subBlock) { Append(subBlock); }
-    void AddSbSensorMode(const CSbSensorMode& subBlock) { Append(subBlock); }
-
 private:
     Field target_{1};
     Field state_{1};
@@ -77,9 +311,9 @@ private:
 
 // light target (8) =1, state (8) =1, target index (8) =1, fill 16, count
 class CControlReq_001_002
-    : public Request<CControlReq_001_002, Server, CSbDisplayIntensity, CSbKbdIntensity, CSbTime, CSbTimer_001_003,
-                     CSbBlink, CSbSensor, CSbFlashlightTime, CSbFlashlightBlink, CSbDisplay2Intensity, CSbKbd2Intensity,
-                     CSbSensorMode, CSbTriggerRepeat_001_002> {
+    : public LightRequest<Request<CControlReq_001_002, Server, CSbDisplayIntensity, CSbKbdIntensity, CSbTime,
+                                  CSbTimer_001_003, CSbBlink, CSbSensor, CSbFlashlightTime, CSbFlashlightBlink,
+                                  CSbDisplay2Intensity, CSbKbd2Intensity, CSbSensorMode, CSbTriggerRepeat_001_002>> {
     using C = CControlReq_001_002;
 
 public:
@@ -93,68 +327,29 @@ public:
     void SetState(std::uint32_t value) { state_.Set(value); }
     void SetTargetIndex(std::uint32_t value) { targetIndex_.Set(value); }
 
-    void AddSbDisplayIntensity(const CSbDisplayIntensity& subBlock) { Append(subBlock); }
-    void AddSbKbdIntensity(const CSbKbdIntensity& subBlock) { Append(subBlock); }
-    void AddSbTime(const CSbTime& subBlock) { Append(subBlock); }
-    void AddSbTimer_001_003(const CSbTimer_001_003& subBlock) { Append(subBlock); }
-    void AddSbBlink(const CSbBlink& subBlock) { Append(subBlock); }
-    void AddSbSensor(const CSbSensor& subBlock) { Append(subBlock); }
-    void AddSbFlashlightTime(const CSbFlashlightTime& subBlock) { Append(subBlock); }
-    void AddSbFlashlightBlink(const CSbFlashlightBlink& subBlock) { Append(subBlock); }
-    void AddSbDisplay2Intensity(const CSbDisplay2Intensity& subBlock) { Append(subBlock); }
-    void AddSbKbd2Intensity(const CSbKbd2Intensity& subBlock) { Append(subBlock); }
-    void AddSbSensorMode(const CSbSensorMode& subBlock) { Append(subBlock); }
-    void AddSbTriggerRepeat_001_002(const CSbTriggerRepeat_001_002& subBlock) { Append(subBlock); }
-
 private:
     Field target_{1};
     Field state_{1};
     Field targetIndex_{1};
 };
 
-// fill 16, channel mask high (32) =1, channel mask low (32) =1, channel state (16) =1, fill 8, count
-class CChannelReq_003_000 : public Request<CChannelReq_003_000, Server, CSbIntensity_002_000, CSbTimer_001_003,
-                                           CSbBlink, CSbSlope_002_000, CSbFlexyblink_003_001, CSbSlowDimming_003_003,
-                                           CSbRgbColour_003_004, CSbOffIntensityFlexyblink_003_006> {
-    using C = CChannelReq_003_000;
-
+// A channel request: fill 16, masks, channel state, fill 8, count
+class CChannelReq_003_000
+    : public LightRequest<ChannelRequest<CChannelReq_003_000, Server, CSbIntensity_002_000, CSbTimer_001_003, CSbBlink,
+                                         CSbSlope_002_000, CSbFlexyblink_003_001, CSbSlowDimming_003_003,
+                                         CSbRgbColour_003_004, CSbOffIntensityFlexyblink_003_006>> {
 public:
     static constexpr Declaration kDeclaration{.name = "CChannelReq_003_000", .id = 0x20};
-    static constexpr auto Wire()
-    {
-        return Layout(Fill(16), U32(&C::high_), U32(&C::low_), U16(&C::state_), Fill(8), SubBlocks());
-    }
-
-    void SetChannelMaskHigh(std::uint32_t value) { high_.Set(value); }
-    void SetChannelMaskLow(std::uint32_t value) { low_.Set(value); }
-    void SetChannelState(std::uint32_t value) { state_.Set(value); }
-
-    void AddSbIntensity_002_000(const CSbIntensity_002_000& subBlock) { Append(subBlock); }
-    void AddSbTimer_001_003(const CSbTimer_001_003& subBlock) { Append(subBlock); }
-    void AddSbBlink(const CSbBlink& subBlock) { Append(subBlock); }
-    void AddSbSlope_002_000(const CSbSlope_002_000& subBlock) { Append(subBlock); }
-    void AddSbFlexyblink_003_001(const CSbFlexyblink_003_001& subBlock) { Append(subBlock); }
-    void AddSbSlowDimming_003_003(const CSbSlowDimming_003_003& subBlock) { Append(subBlock); }
-    void AddSbRgbColour_003_004(const CSbRgbColour_003_004& subBlock) { Append(subBlock); }
-    void AddSbOffIntensityFlexyblink_003_006(const CSbOffIntensityFlexyblink_003_006& subBlock) { Append(subBlock); }
-
-private:
-    Field high_{1};
-    Field low_{1};
-    Field state_{1};
 };
 
 // configuration type (8) =1, count
-class CConfReq : public Request<CConfReq, Server, CSbChannels_002_000, CSbChannels_003_000, CSbConfNames_002_000> {
+class CConfReq
+    : public LightRequest<Request<CConfReq, Server, CSbChannels_002_000, CSbChannels_003_000, CSbConfNames_002_000>> {
 public:
     static constexpr Declaration kDeclaration{.name = "CConfReq", .id = 0x22};
     static constexpr auto Wire() { return Layout(U8(&CConfReq::type_), SubBlocks()); }
 
     void SetConfType(std::uint32_t value) { type_.Set(value); }
-
-    void AddSbChannels_002_000(const CSbChannels_002_000& subBlock) { Append(subBlock); }
-    void AddSbChannels_003_000(const CSbChannels_003_000& subBlock) { Append(subBlock); }
-    void AddSbConfNames_002_000(const CSbConfNames_002_000& subBlock) { Append(subBlock); }
 
 private:
     Field type_{1};
@@ -162,9 +357,9 @@ private:
 
 // fill 8, selector (8) =1, channel mask high (32) =1, channel mask low (32) =1, fill 24, count
 class CChannelSettingsWriteReq
-    : public Request<CChannelSettingsWriteReq, Server, CSbIntensity_002_000, CSbSensorMode, CSbTimer_001_003, CSbBlink,
-                     CSbSlope_002_000, CSbFlexyblink_003_001, CSbSlowDimming_003_003, CSbRgbColour_003_004,
-                     CSbOffIntensityFlexyblink_003_006> {
+    : public LightRequest<Request<CChannelSettingsWriteReq, Server, CSbIntensity_002_000, CSbSensorMode,
+                                  CSbTimer_001_003, CSbBlink, CSbSlope_002_000, CSbFlexyblink_003_001,
+                                  CSbSlowDimming_003_003, CSbRgbColour_003_004, CSbOffIntensityFlexyblink_003_006>> {
     using C = CChannelSettingsWriteReq;
 
 public:
@@ -177,16 +372,6 @@ public:
     void SetSelector(std::uint32_t value) { selector_.Set(value); }
     void SetChannelMaskHigh(std::uint32_t value) { high_.Set(value); }
     void SetChannelMaskLow(std::uint32_t value) { low_.Set(value); }
-
-    void AddSbIntensity_002_000(const CSbIntensity_002_000& subBlock) { Append(subBlock); }
-    void AddSbSensorMode(const CSbSensorMode& subBlock) { Append(subBlock); }
-    void AddSbTimer_001_003(const CSbTimer_001_003& subBlock) { Append(subBlock); }
-    void AddSbBlink(const CSbBlink& subBlock) { Append(subBlock); }
-    void AddSbSlope_002_000(const CSbSlope_002_000& subBlock) { Append(subBlock); }
-    void AddSbFlexyblink_003_001(const CSbFlexyblink_003_001& subBlock) { Append(subBlock); }
-    void AddSbSlowDimming_003_003(const CSbSlowDimming_003_003& subBlock) { Append(subBlock); }
-    void AddSbRgbColour_003_004(const CSbRgbColour_003_004& subBlock) { Append(subBlock); }
-    void AddSbOffIntensityFlexyblink_003_006(const CSbOffIntensityFlexyblink_003_006& subBlock) { Append(subBlock); }
 
 private:
     Field selector_{1};
@@ -210,73 +395,15 @@ private:
 
 // status (8) =0, count
 class CSettingsReadResp
-    : public Response<CSettingsReadResp, Server, CSbControl, CSbDisplayIntensity, CSbKbdIntensity, CSbTime,
-                      CSbTimer_001_003, CSbBlink, CSbSensor, CSbDimControl, CSbFlashlightControl, CSbFlashlightTime,
-                      CSbFlashlightBlink, CSbDisplay2Intensity, CSbKbd2Intensity, CSbSensorMode> {
+    : public LightResponse<
+          Response<CSettingsReadResp, Server, CSbControl, CSbDisplayIntensity, CSbKbdIntensity, CSbTime,
+                   CSbTimer_001_003, CSbBlink, CSbSensor, CSbDimControl, CSbFlashlightControl, CSbFlashlightTime,
+                   CSbFlashlightBlink, CSbDisplay2Intensity, CSbKbd2Intensity, CSbSensorMode>> {
 public:
     static constexpr Declaration kDeclaration{.name = "CSettingsReadResp", .id = 0x02};
     static constexpr auto Wire() { return Layout(U8(&CSettingsReadResp::status_), SubBlocks()); }
 
     std::uint8_t GetStatus() const { return Byte(status_, "GetStatus"); }
-
-    const CSbControl& GetSbControl(std::size_t index) const { return Element<CSbControl>(index, "GetSbControl"); }
-    std::size_t GetSbControlCount() const { return Size<CSbControl>(); }
-    const CSbDisplayIntensity& GetSbDisplayIntensity(std::size_t index) const
-    {
-        return Element<CSbDisplayIntensity>(index, "GetSbDisplayIntensity");
-    }
-    std::size_t GetSbDisplayIntensityCount() const { return Size<CSbDisplayIntensity>(); }
-    const CSbKbdIntensity& GetSbKbdIntensity(std::size_t index) const
-    {
-        return Element<CSbKbdIntensity>(index, "GetSbKbdIntensity");
-    }
-    std::size_t GetSbKbdIntensityCount() const { return Size<CSbKbdIntensity>(); }
-    const CSbTime& GetSbTime(std::size_t index) const { return Element<CSbTime>(index, "GetSbTime"); }
-    std::size_t GetSbTimeCount() const { return Size<CSbTime>(); }
-    const CSbTimer_001_003& GetSbTimer_001_003(std::size_t index) const
-    {
-        return Element<CSbTimer_001_003>(index, "GetSbTimer_001_003");
-    }
-    std::size_t GetSbTimer_001_003Count() const { return Size<CSbTimer_001_003>(); }
-    const CSbBlink& GetSbBlink(std::size_t index) const { return Element<CSbBlink>(index, "GetSbBlink"); }
-    std::size_t GetSbBlinkCount() const { return Size<CSbBlink>(); }
-    const CSbSensor& GetSbSensor(std::size_t index) const { return Element<CSbSensor>(index, "GetSbSensor"); }
-    std::size_t GetSbSensorCount() const { return Size<CSbSensor>(); }
-    const CSbDimControl& GetSbDimControl(std::size_t index) const
-    {
-        return Element<CSbDimControl>(index, "GetSbDimControl");
-    }
-    std::size_t GetSbDimControlCount() const { return Size<CSbDimControl>(); }
-    const CSbFlashlightControl& GetSbFlashlightControl(std::size_t index) const
-    {
-        return Element<CSbFlashlightControl>(index, "GetSbFlashlightControl");
-    }
-    std::size_t GetSbFlashlightControlCount() const { return Size<CSbFlashlightControl>(); }
-    const CSbFlashlightTime& GetSbFlashlightTime(std::size_t index) const
-    {
-        return Element<CSbFlashlightTime>(index, "GetSbFlashlightTime");
-    }
-    std::size_t GetSbFlashlightTimeCount() const { return Size<CSbFlashlightTime>(); }
-    const CSbFlashlightBlink& GetSbFlashlightBlink(std::size_t index) const
-    {
-        return Element<CSbFlashlightBlink>(index, "GetSbFlashlightBlink");
-    }
-    std::size_t GetSbFlashlightBlinkCount() const { return Size<CSbFlashlightBlink>(); }
-    const CSbDisplay2Intensity& GetSbDisplay2Intensity(std::size_t index) const
-    {
-        return Element<CSbDisplay2Intensity>(index, "GetSbDisplay2Intensity");
-    }
-    std::size_t GetSbDisplay2IntensityCount() const { return Size<CSbDisplay2Intensity>(); }
-    const CSbKbd2Intensity& GetSbKbd2Intensity(std::size_t index) const
-    {
-        return Element<CSbKbd2Intensity>(index, "GetSbKbd2Intensity");
-    }
-    std::size_t GetSbKbd2IntensityCount() const { return Size<CSbKbd2Intensity>(); }
-    const CSbSensorMode& GetSbSensorMode(std::size_t index) const
-    {
-        return Element<CSbSensorMode>(index, "GetSbSensorMode");
-    }
-    std::size_t GetSbSensorModeCount() const { return Size<CSbSensorMode>(); }
 
 private:
     Field status_{0};
@@ -302,28 +429,13 @@ public:
 };
 
 // status (8) =0, count
-class CConfResp : public Response<CConfResp, Server, CSbChannels_002_000, CSbChannels_003_000, CSbConfNames_002_000> {
+class CConfResp : public LightResponse<
+                      Response<CConfResp, Server, CSbChannels_002_000, CSbChannels_003_000, CSbConfNames_002_000>> {
 public:
     static constexpr Declaration kDeclaration{.name = "CConfResp", .id = 0x23, .from = CQmxVersion{2, 0}, .line = 7659};
     static constexpr auto Wire() { return Layout(U8(&CConfResp::status_), SubBlocks()); }
 
     std::uint8_t GetStatus() const { return Byte(status_, "GetStatus"); }
-
-    const CSbChannels_002_000& GetSbChannels_002_000(std::size_t index) const
-    {
-        return Element<CSbChannels_002_000>(index, "GetSbChannels_002_000");
-    }
-    std::size_t GetSbChannels_002_000Count() const { return Size<CSbChannels_002_000>(); }
-    const CSbChannels_003_000& GetSbChannels_003_000(std::size_t index) const
-    {
-        return Element<CSbChannels_003_000>(index, "GetSbChannels_003_000");
-    }
-    std::size_t GetSbChannels_003_000Count() const { return Size<CSbChannels_003_000>(); }
-    const CSbConfNames_002_000& GetSbConfNames_002_000(std::size_t index) const
-    {
-        return Element<CSbConfNames_002_000>(index, "GetSbConfNames_002_000");
-    }
-    std::size_t GetSbConfNames_002_000Count() const { return Size<CSbConfNames_002_000>(); }
 
 private:
     Field status_{0};
@@ -338,9 +450,9 @@ public:
 
 // status (8) =0, fill 16, value (8) req, fill 8, count
 class CChannelSettingsReadResp
-    : public Response<CChannelSettingsReadResp, Server, CSbIntensity_002_000, CSbSensorMode, CSbTimer_001_003, CSbBlink,
-                      CSbSlope_002_000, CSbFlexyblink_003_001, CSbSlowDimming_003_003, CSbRgbColour_003_004,
-                      CSbOffIntensityFlexyblink_003_006> {
+    : public LightResponse<Response<CChannelSettingsReadResp, Server, CSbIntensity_002_000, CSbSensorMode,
+                                    CSbTimer_001_003, CSbBlink, CSbSlope_002_000, CSbFlexyblink_003_001,
+                                    CSbSlowDimming_003_003, CSbRgbColour_003_004, CSbOffIntensityFlexyblink_003_006>> {
     using C = CChannelSettingsReadResp;
 
 public:
@@ -350,49 +462,6 @@ public:
 
     std::uint8_t GetStatus() const { return Byte(status_, "GetStatus"); }
     std::uint8_t GetValue() const { return Byte(value_, "GetValue"); }
-
-    const CSbIntensity_002_000& GetSbIntensity_002_000(std::size_t index) const
-    {
-        return Element<CSbIntensity_002_000>(index, "GetSbIntensity_002_000");
-    }
-    std::size_t GetSbIntensity_002_000Count() const { return Size<CSbIntensity_002_000>(); }
-    const CSbSensorMode& GetSbSensorMode(std::size_t index) const
-    {
-        return Element<CSbSensorMode>(index, "GetSbSensorMode");
-    }
-    std::size_t GetSbSensorModeCount() const { return Size<CSbSensorMode>(); }
-    const CSbTimer_001_003& GetSbTimer_001_003(std::size_t index) const
-    {
-        return Element<CSbTimer_001_003>(index, "GetSbTimer_001_003");
-    }
-    std::size_t GetSbTimer_001_003Count() const { return Size<CSbTimer_001_003>(); }
-    const CSbBlink& GetSbBlink(std::size_t index) const { return Element<CSbBlink>(index, "GetSbBlink"); }
-    std::size_t GetSbBlinkCount() const { return Size<CSbBlink>(); }
-    const CSbSlope_002_000& GetSbSlope_002_000(std::size_t index) const
-    {
-        return Element<CSbSlope_002_000>(index, "GetSbSlope_002_000");
-    }
-    std::size_t GetSbSlope_002_000Count() const { return Size<CSbSlope_002_000>(); }
-    const CSbFlexyblink_003_001& GetSbFlexyblink_003_001(std::size_t index) const
-    {
-        return Element<CSbFlexyblink_003_001>(index, "GetSbFlexyblink_003_001");
-    }
-    std::size_t GetSbFlexyblink_003_001Count() const { return Size<CSbFlexyblink_003_001>(); }
-    const CSbSlowDimming_003_003& GetSbSlowDimming_003_003(std::size_t index) const
-    {
-        return Element<CSbSlowDimming_003_003>(index, "GetSbSlowDimming_003_003");
-    }
-    std::size_t GetSbSlowDimming_003_003Count() const { return Size<CSbSlowDimming_003_003>(); }
-    const CSbRgbColour_003_004& GetSbRgbColour_003_004(std::size_t index) const
-    {
-        return Element<CSbRgbColour_003_004>(index, "GetSbRgbColour_003_004");
-    }
-    std::size_t GetSbRgbColour_003_004Count() const { return Size<CSbRgbColour_003_004>(); }
-    const CSbOffIntensityFlexyblink_003_006& GetSbOffIntensityFlexyblink_003_006(std::size_t index) const
-    {
-        return Element<CSbOffIntensityFlexyblink_003_006>(index, "GetSbOffIntensityFlexyblink_003_006");
-    }
-    std::size_t GetSbOffIntensityFlexyblink_003_006Count() const { return Size<CSbOffIntensityFlexyblink_003_006>(); }
 
 private:
     Field status_{0};

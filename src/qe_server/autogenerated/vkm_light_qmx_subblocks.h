@@ -10,7 +10,7 @@ namespace Kvo::ServerApi::Light {
 struct Server {
     static constexpr const char* kNamespace = "Kvo::ServerApi::Light::";
     static constexpr FixedString kFile{"vkm_light_qmx"};
-    static constexpr std::uint8_t kResource = 0x3A;
+    static constexpr std::uint8_t kResource = Resource::Light;
     static constexpr CQmxVersion kVersion{3, 10};
     static constexpr unsigned kCommonLines[] = {9266, 9283, 9300};
 };

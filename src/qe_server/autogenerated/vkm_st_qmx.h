@@ -12,7 +12,7 @@ namespace Kvo::ServerApi::St {
 struct Server {
     static constexpr const char* kNamespace = "Kvo::ServerApi::St::";
     static constexpr FixedString kFile{"vkm_st_qmx"};
-    static constexpr std::uint8_t kResource = 0x35;
+    static constexpr std::uint8_t kResource = Resource::SelfTest;
     static constexpr CQmxVersion kVersion{30, 7};
     static constexpr unsigned kCommonLines[] = {2694, 2711, 2728};
 };

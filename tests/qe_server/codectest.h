@@ -1,4 +1,4 @@
-// What the codec's tests share: catching its exception, and bytes written as text.
+// What the codec's tests share: catching its exception, bytes written as text, and objects made in one expression.
 #pragma once
 
 #include "helpers/decoder.h"
@@ -40,5 +40,23 @@ inline Raised Catch(const std::function<void()>& body)
     } while (false)
 
 inline Bytes Encoded(Kvo::Communication::CMessageInterface& message) { return *message.GetData(); }
+
+template <class T>
+T Made(const std::function<void(T&)>& setup)
+{
+    T object;
+    setup(object);
+    return object;
+}
+
+// What a T set up by `setup` encodes to, when it is called.
+template <class T>
+std::function<Bytes()> Encoding(std::function<void(T&)> setup = [](T&) {})
+{
+    return [setup] {
+        T object = Made(setup);
+        return Encoded(object);
+    };
+}
 
 } // namespace CodecTest
