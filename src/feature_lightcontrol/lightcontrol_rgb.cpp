@@ -58,8 +58,8 @@ STDMETHODIMP CLightControl::WriteRgbValues(ILightControlRgbValues* values)
 {
     return Guarded("CLightControl::WriteRgbValues", [&] {
         ThrowIfFalse(values, LightError::NullPointer);
-        if (const HRESULT permission = GetSecurityCheck().CheckPermission(kCalibrationPermission); FAILED(permission))
-            ThrowUnreported(permission);
+        // A refusal keeps the security service's own error information.
+        CheckHr(GetSecurityCheck().CheckPermission(kCalibrationPermission));
         ReadLightConfiguration();
 
         LONG count = 0;
