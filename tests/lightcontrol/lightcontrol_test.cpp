@@ -431,6 +431,8 @@ TEST(LightControl, WritesCalibrationRecordsWithPermission)
         {"no records", WriteRecords({}), kLightTables + Dialogue{{"3A 33 | 01 00", "34 | 00 00"}}},
         {"one record", WriteRecords({{L"Rgb", calibration}}),
          fiveTables + Dialogue{{"3A 33 | 01 01 " + std::string(record5), "34 | 00 00"}}},
+        {"intensities as their low 16 bits", WriteRecords({{L"Rgb", {700, 70000, 550, -1, 450, 0x12345}}}),
+         fiveTables + Dialogue{{"3A 33 | 01 01 20 10 05 00 02 BC 11 70 02 26 FF FF 01 C2 23 45", "34 | 00 00"}}},
         {"an unknown light", WriteRecords({{L"Red", calibration}, {L"Blue", calibration}}), kLightTables,
          Fails(0x84160F01)},
         {"another reply", WriteRecords({}), kLightTables + Dialogue{{"3A 33 | 01 00", "33 | 00 00"}},
@@ -440,7 +442,7 @@ TEST(LightControl, WritesCalibrationRecordsWithPermission)
         {"no collection", CALL(WriteRgbValues(nullptr)), {}, Fails(0x84160F12)},
     });
     Cases<LightControl, Feature>{[](Sim::Host& host) { host.security.grantedLevel = 2; }}.Run({
-        {"refused", WriteRecords({{L"Red", calibration}}), {}, Fails(E_ACCESSDENIED)},
+        {"refused", WriteRecords({{L"Red", calibration}}), {}, FailsSilently(E_ACCESSDENIED)},
     });
     Cases<LightControl, Feature>{[](Sim::Host& host) {
         host.detection.hasLightServer = VARIANT_FALSE;
@@ -529,6 +531,15 @@ TEST(LightControl, ReadsCalibrationRecords)
     ASSERT_OK(records->get_Item(2, record.Put()));
     EXPECT_EQ(Get(record, &ILightControlRgbValue::get_IntensityRed), -1);
     EXPECT_EQ(Get(record, &ILightControlRgbValue::get_WavelengthBlue), 400);
+
+    // The next phone has no Light server: the last phone's channels and names are neither asked for nor used.
+    station.detection.hasLightServer = VARIANT_FALSE;
+    station.detection.hasApeTestServer = VARIANT_TRUE;
+    station.detection.Fire();
+    station.phone.Expect(kApeTestTables + Dialogue{{"3A 31 | 01 01 15 0C 00*10",
+                                                    "32 | 00 01 20 10 01 00 02 BC 00 64 02 26 00 C8 01 C2 01 2C"}});
+    ExpectOutcome(ReadRecords({})(*feature), Fails(0x84160F13));
+    EXPECT_EQ(station.phone.Verify(), "");
 }
 
 } // namespace
