@@ -249,6 +249,11 @@ TEST(LightControl, FindsEachNameInTheServersTables)
     Cases<LightControl, Feature>{[](Sim::Host& host) { host.detection.hasInformation = false; }}.Run({
         {"no product information", SetLights({{L"Red", 10000}}), {}, Fails(0x84160F15)},
     });
+    // At the start any flag other than 0 counts as set.
+    Cases<LightControl, Feature>{[](Sim::Host& host) { host.detection.hasLightServer = 1; }}.Run({
+        {"a flag of 1", SetLights({{L"Red", 10000}}),
+         kLightTables + Dialogue{{"3A 20 | 00*8 00 01 00 02 00 01 12 04 27 10", kChannelDone}}},
+    });
 }
 
 TEST(LightControl, MapsTheServersStatuses)
@@ -328,6 +333,14 @@ TEST(LightControl, ReadsTheTablesOncePerDetection)
     station.detection.hasInformation = false;
     station.detection.Fire();
     ExpectOutcome(feature->GetLightNames(names.Put()), Fails(0x84160F15));
+
+    // A detection takes only VARIANT_TRUE for set.
+    station.detection.hasInformation = true;
+    station.detection.hasLightServer = 1;
+    station.detection.hasApeTestServer = 1;
+    station.detection.Fire();
+    ExpectOutcome(feature->GetLightNames(names.Put()), Fails(0x84160F15));
+    EXPECT_EQ(station.phone.Verify(), "");
 }
 
 TEST(LightControl, ListsTheLightNames)
