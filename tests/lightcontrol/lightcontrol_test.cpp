@@ -215,6 +215,19 @@ TEST(LightControl, GroupsLightsByKindAndState)
     });
 }
 
+// A detection may come on any thread while a call sends its groups: the call still sends all of them.
+TEST(LightControl, SendsAllItsGroupsThroughADetection)
+{
+    Station station;
+    BothServers(station);
+    const auto feature = station.Create<LightControl, Feature>();
+    station.phone.onRequest = [&station](std::span<const BYTE>) { station.detection.Fire(); };
+    station.phone.Expect({{"58 46 | 20 01 00 00 00 00", kApeControlDone},
+                          {"3A 05 | 01 01 00 00 00 02 03 04 64 00 05 04 02 00", kControlDone}});
+    EXPECT_OK(SetLights({{L"Display", 10000}, {L"Back", 10000}})(*feature));
+    EXPECT_EQ(station.phone.Verify(), "");
+}
+
 TEST(LightControl, FindsEachNameInTheServersTables)
 {
     const auto apeTestOnly = [](Sim::Host& host) {
