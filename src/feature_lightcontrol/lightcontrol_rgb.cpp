@@ -96,6 +96,7 @@ STDMETHODIMP CLightControl::ReadRgbValues(ILightControlNames* names, ILightContr
         ThrowIfFalse(values, LightError::NullPointer);
         ReadLightConfiguration();
         const auto records = NewLoggingChild<CLightControlRgbValues>(*this, E_OUTOFMEMORY);
+        CheckHr(records->Clear());
 
         // No names ask for every channel that the Light server has.
         LONG count = 0;
@@ -130,7 +131,7 @@ STDMETHODIMP CLightControl::ReadRgbValues(ILightControlNames* names, ILightContr
                 Fail(LightError::BadLightNumber);
             // Sign-extended: 0xFFFF reads as -1.
             const auto value = [&](std::size_t number) { return LONG{bytes.S16(kRecordValuesAt + 2 * number)}; };
-            records->Append(name->second.Get(), {value(0), value(1), value(2), value(3), value(4), value(5)});
+            CheckHr(records->Add(name->second.Get(), value(0), value(1), value(2), value(3), value(4), value(5)));
         }
         HandOut<ILightControlRgbValues>(records, values);
     });

@@ -380,6 +380,10 @@ TEST(LightControl, ListsTheLightNames)
     }
     // In the order of the user's locale, which is not that of the character codes.
     EXPECT_THAT(listed, ElementsAre(L"Also", L"bar", L"Car", L"Car"));
+    // The list is filled through its own methods, which trace into the feature's log.
+    const auto traces = station.log.Traces();
+    EXPECT_THAT(traces, testing::Contains("CLightControlNames::Clear"));
+    EXPECT_EQ(std::ranges::count(traces, "CLightControlNames::Add"), 4);
     ExpectOutcome(feature->GetLightNames(nullptr), Fails(0x84160F12));
 }
 
@@ -557,6 +561,9 @@ TEST(LightControl, ReadsCalibrationRecords)
     ASSERT_OK(records->get_Item(2, record.Put()));
     EXPECT_EQ(Get(record, &ILightControlRgbValue::get_IntensityRed), -1);
     EXPECT_EQ(Get(record, &ILightControlRgbValue::get_WavelengthBlue), 400);
+    const auto traces = station.log.Traces();
+    EXPECT_THAT(traces, testing::Contains("CLightControlRgbValues::Clear"));
+    EXPECT_EQ(std::ranges::count(traces, "CLightControlRgbValues::Add"), 2);
 
     // The next phone has no Light server: the last phone's channels and names are neither asked for nor used.
     station.detection.hasLightServer = VARIANT_FALSE;
