@@ -60,11 +60,12 @@ STDMETHODIMP CLightControl::WriteRgbValues(ILightControlRgbValues* values)
         ThrowIfFalse(values, LightError::NullPointer);
         // A refusal keeps the security service's own error information.
         CheckHr(GetSecurityCheck().CheckPermission(kCalibrationPermission));
-        ReadLightConfiguration();
-
+        // The request counts its records in one byte; a longer collection is refused before the phone is asked.
         LONG count = 0;
         CheckHr(values->get_Count(&count));
-        ThrowIfFalse(count >= 0 && count <= kMaxRecords, E_INVALIDARG); // the request counts its records in one byte
+        ThrowIfFalse(count >= 0 && count <= kMaxRecords, E_INVALIDARG);
+        ReadLightConfiguration();
+
         auto request = NewRequest(CalibrationOperation(kWriteRecords, kRecordsWritten), {kVersion, LowByte(count)});
         for (LONG index = 1; index <= count; ++index) {
             CComPtr<ILightControlRgbValue> item;

@@ -489,7 +489,8 @@ TEST(LightControl, WritesCalibrationRecordsWithPermission)
                               EXPECT_OK(values->Add(CComBSTR(L"Red").Get(), 700, 0, 500, 0, 450, 0));
                           return it.WriteRgbValues(values.Get());
                       },
-                      kLightTables, Fails(E_INVALIDARG)}});
+                      {}, // not even the tables are read
+                      Fails(E_INVALIDARG)}});
 }
 
 auto ReadRecords(std::vector<const wchar_t*> names, CComPtr<ILightControlRgbValues>* out = nullptr)
