@@ -192,14 +192,15 @@ STDMETHODIMP CLightControl::GetLightNames(ILightControlNames** names)
         ThrowIfFalse(names, LightError::NullPointer);
         ReadLightConfiguration();
         const auto list = NewLoggingChild<CLightControlNames>(*this, E_OUTOFMEMORY);
+        CheckHr(list->Clear());
         const bool lightServer = hasLightServer_;
         const bool apeTestServer = hasApeTestServer_;
         if (lightServer)
             for (const auto& [name, channel] : lightServerChannelByName_)
-                list->Append(name.Get());
+                CheckHr(list->Add(name.Get()));
         if (apeTestServer)
             for (const auto& [name, channel] : apeTestChannelByName_)
-                list->Append(name.Get());
+                CheckHr(list->Add(name.Get()));
         if (!lightServer && !apeTestServer)
             Fail(LightError::NoServer);
         HandOut<ILightControlNames>(list, names);

@@ -58,13 +58,14 @@ STDMETHODIMP CLightControl::WriteRgbValues(ILightControlRgbValues* values)
 {
     return Guarded("CLightControl::WriteRgbValues", [&] {
         ThrowIfFalse(values, LightError::NullPointer);
-        if (const HRESULT permission = GetSecurityCheck().CheckPermission(kCalibrationPermission); FAILED(permission))
-            ThrowUnreported(permission);
-        ReadLightConfiguration();
-
+        // A refusal keeps the security service's own error information.
+        CheckHr(GetSecurityCheck().CheckPermission(kCalibrationPermission));
+        // The request counts its records in one byte; a longer collection is refused before the phone is asked.
         LONG count = 0;
         CheckHr(values->get_Count(&count));
-        ThrowIfFalse(count >= 0 && count <= kMaxRecords, E_INVALIDARG); // the request counts its records in one byte
+        ThrowIfFalse(count >= 0 && count <= kMaxRecords, E_INVALIDARG);
+        ReadLightConfiguration();
+
         auto request = NewRequest(CalibrationOperation(kWriteRecords, kRecordsWritten), {kVersion, LowByte(count)});
         for (LONG index = 1; index <= count; ++index) {
             CComPtr<ILightControlRgbValue> item;
@@ -96,6 +97,7 @@ STDMETHODIMP CLightControl::ReadRgbValues(ILightControlNames* names, ILightContr
         ThrowIfFalse(values, LightError::NullPointer);
         ReadLightConfiguration();
         const auto records = NewLoggingChild<CLightControlRgbValues>(*this, E_OUTOFMEMORY);
+        CheckHr(records->Clear());
 
         // No names ask for every channel that the Light server has.
         LONG count = 0;
@@ -130,7 +132,7 @@ STDMETHODIMP CLightControl::ReadRgbValues(ILightControlNames* names, ILightContr
                 Fail(LightError::BadLightNumber);
             // Sign-extended: 0xFFFF reads as -1.
             const auto value = [&](std::size_t number) { return LONG{bytes.S16(kRecordValuesAt + 2 * number)}; };
-            records->Append(name->second.Get(), {value(0), value(1), value(2), value(3), value(4), value(5)});
+            CheckHr(records->Add(name->second.Get(), value(0), value(1), value(2), value(3), value(4), value(5)));
         }
         HandOut<ILightControlRgbValues>(records, values);
     });

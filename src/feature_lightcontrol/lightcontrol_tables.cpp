@@ -45,6 +45,13 @@ void CLightControl::ReadLightConfiguration()
 
     // A detection during the reading asks for another one.
     mustReadConfiguration_ = false;
+    // The tables are those of this phone only: emptied first, also for a server that it lacks, so that no failure
+    // leaves another phone's channels in place.
+    lightServerChannels_ = {};
+    lightServerChannelByName_.clear();
+    lightServerNameByChannel_.clear();
+    apeTestChannels_ = {};
+    apeTestChannelByName_.clear();
     bool lightOk = true;
     bool apeTestOk = true;
     try {
@@ -59,20 +66,14 @@ void CLightControl::ReadLightConfiguration()
         Fail(LightError::NoServer);
 }
 
-// The tables of a server are emptied first, so that no failure leaves another phone's names in place.
 void CLightControl::ReadLightServerTables()
 {
-    lightServerChannels_ = {};
-    lightServerChannelByName_.clear();
-    lightServerNameByChannel_.clear();
     lightServerChannels_ = ReadLightServerChannels();
     ReadLightServerNames(lightServerChannels_);
 }
 
 void CLightControl::ReadApeTestTables()
 {
-    apeTestChannels_ = {};
-    apeTestChannelByName_.clear();
     apeTestChannels_ = ReadApeTestChannels();
     ReadApeTestNames(apeTestChannels_);
 }

@@ -25,7 +25,8 @@ STDMETHODIMP CLightControlNames::get_Item(LONG index, BSTR* name)
 
 STDMETHODIMP CLightControlNames::Add(BSTR name)
 {
-    return Guarded("CLightControlNames::Add", [&] { Append(name); });
+    // A null name is kept as null; a name already listed is listed again.
+    return Guarded("CLightControlNames::Add", [&] { names_.push_back(CComBSTR::CopyOf(name)); });
 }
 
 STDMETHODIMP CLightControlNames::Clear()

@@ -17,9 +17,6 @@ public:
     STDMETHODIMP Add(BSTR name) override;
     STDMETHODIMP Clear() override;
 
-    // A null name is kept as null; a name already listed is listed again.
-    void Append(BSTR name) { names_.push_back(CComBSTR::CopyOf(name)); }
-
 private:
     std::vector<CComBSTR> names_;
 };

@@ -49,6 +49,7 @@ public:
                      LONG wavelengthBlue, LONG intensityBlue) override;
     STDMETHODIMP Clear() override;
 
+private:
     // Checks the wavelengths and appends a record.
     void Append(BSTR name, const RgbCalibration& calibration);
 };

@@ -215,6 +215,19 @@ TEST(LightControl, GroupsLightsByKindAndState)
     });
 }
 
+// A detection may come on any thread while a call sends its groups: the call still sends all of them.
+TEST(LightControl, SendsAllItsGroupsThroughADetection)
+{
+    Station station;
+    BothServers(station);
+    const auto feature = station.Create<LightControl, Feature>();
+    station.phone.onRequest = [&station](std::span<const BYTE>) { station.detection.Fire(); };
+    station.phone.Expect({{"58 46 | 20 01 00 00 00 00", kApeControlDone},
+                          {"3A 05 | 01 01 00 00 00 02 03 04 64 00 05 04 02 00", kControlDone}});
+    EXPECT_OK(SetLights({{L"Display", 10000}, {L"Back", 10000}})(*feature));
+    EXPECT_EQ(station.phone.Verify(), "");
+}
+
 TEST(LightControl, FindsEachNameInTheServersTables)
 {
     const auto apeTestOnly = [](Sim::Host& host) {
@@ -248,6 +261,11 @@ TEST(LightControl, FindsEachNameInTheServersTables)
     });
     Cases<LightControl, Feature>{[](Sim::Host& host) { host.detection.hasInformation = false; }}.Run({
         {"no product information", SetLights({{L"Red", 10000}}), {}, Fails(0x84160F15)},
+    });
+    // At the start any flag other than 0 counts as set.
+    Cases<LightControl, Feature>{[](Sim::Host& host) { host.detection.hasLightServer = 1; }}.Run({
+        {"a flag of 1", SetLights({{L"Red", 10000}}),
+         kLightTables + Dialogue{{"3A 20 | 00*8 00 01 00 02 00 01 12 04 27 10", kChannelDone}}},
     });
 }
 
@@ -328,6 +346,14 @@ TEST(LightControl, ReadsTheTablesOncePerDetection)
     station.detection.hasInformation = false;
     station.detection.Fire();
     ExpectOutcome(feature->GetLightNames(names.Put()), Fails(0x84160F15));
+
+    // A detection takes only VARIANT_TRUE for set.
+    station.detection.hasInformation = true;
+    station.detection.hasLightServer = 1;
+    station.detection.hasApeTestServer = 1;
+    station.detection.Fire();
+    ExpectOutcome(feature->GetLightNames(names.Put()), Fails(0x84160F15));
+    EXPECT_EQ(station.phone.Verify(), "");
 }
 
 TEST(LightControl, ListsTheLightNames)
@@ -354,6 +380,10 @@ TEST(LightControl, ListsTheLightNames)
     }
     // In the order of the user's locale, which is not that of the character codes.
     EXPECT_THAT(listed, ElementsAre(L"Also", L"bar", L"Car", L"Car"));
+    // The list is filled through its own methods, which trace into the feature's log.
+    const auto traces = station.log.Traces();
+    EXPECT_THAT(traces, testing::Contains("CLightControlNames::Clear"));
+    EXPECT_EQ(std::ranges::count(traces, "CLightControlNames::Add"), 4);
     ExpectOutcome(feature->GetLightNames(nullptr), Fails(0x84160F12));
 }
 
@@ -431,6 +461,8 @@ TEST(LightControl, WritesCalibrationRecordsWithPermission)
         {"no records", WriteRecords({}), kLightTables + Dialogue{{"3A 33 | 01 00", "34 | 00 00"}}},
         {"one record", WriteRecords({{L"Rgb", calibration}}),
          fiveTables + Dialogue{{"3A 33 | 01 01 " + std::string(record5), "34 | 00 00"}}},
+        {"intensities as their low 16 bits", WriteRecords({{L"Rgb", {700, 70000, 550, -1, 450, 0x12345}}}),
+         fiveTables + Dialogue{{"3A 33 | 01 01 20 10 05 00 02 BC 11 70 02 26 FF FF 01 C2 23 45", "34 | 00 00"}}},
         {"an unknown light", WriteRecords({{L"Red", calibration}, {L"Blue", calibration}}), kLightTables,
          Fails(0x84160F01)},
         {"another reply", WriteRecords({}), kLightTables + Dialogue{{"3A 33 | 01 00", "33 | 00 00"}},
@@ -440,7 +472,7 @@ TEST(LightControl, WritesCalibrationRecordsWithPermission)
         {"no collection", CALL(WriteRgbValues(nullptr)), {}, Fails(0x84160F12)},
     });
     Cases<LightControl, Feature>{[](Sim::Host& host) { host.security.grantedLevel = 2; }}.Run({
-        {"refused", WriteRecords({{L"Red", calibration}}), {}, Fails(E_ACCESSDENIED)},
+        {"refused", WriteRecords({{L"Red", calibration}}), {}, FailsSilently(E_ACCESSDENIED)},
     });
     Cases<LightControl, Feature>{[](Sim::Host& host) {
         host.detection.hasLightServer = VARIANT_FALSE;
@@ -457,7 +489,8 @@ TEST(LightControl, WritesCalibrationRecordsWithPermission)
                               EXPECT_OK(values->Add(CComBSTR(L"Red").Get(), 700, 0, 500, 0, 450, 0));
                           return it.WriteRgbValues(values.Get());
                       },
-                      kLightTables, Fails(E_INVALIDARG)}});
+                      {}, // not even the tables are read
+                      Fails(E_INVALIDARG)}});
 }
 
 auto ReadRecords(std::vector<const wchar_t*> names, CComPtr<ILightControlRgbValues>* out = nullptr)
@@ -529,6 +562,18 @@ TEST(LightControl, ReadsCalibrationRecords)
     ASSERT_OK(records->get_Item(2, record.Put()));
     EXPECT_EQ(Get(record, &ILightControlRgbValue::get_IntensityRed), -1);
     EXPECT_EQ(Get(record, &ILightControlRgbValue::get_WavelengthBlue), 400);
+    const auto traces = station.log.Traces();
+    EXPECT_THAT(traces, testing::Contains("CLightControlRgbValues::Clear"));
+    EXPECT_EQ(std::ranges::count(traces, "CLightControlRgbValues::Add"), 2);
+
+    // The next phone has no Light server: the last phone's channels and names are neither asked for nor used.
+    station.detection.hasLightServer = VARIANT_FALSE;
+    station.detection.hasApeTestServer = VARIANT_TRUE;
+    station.detection.Fire();
+    station.phone.Expect(kApeTestTables + Dialogue{{"3A 31 | 01 01 15 0C 00*10",
+                                                    "32 | 00 01 20 10 01 00 02 BC 00 64 02 26 00 C8 01 C2 01 2C"}});
+    ExpectOutcome(ReadRecords({})(*feature), Fails(0x84160F13));
+    EXPECT_EQ(station.phone.Verify(), "");
 }
 
 } // namespace
