@@ -235,6 +235,14 @@ TEST(CameraImage, RefusesOnTheCameraServer)
     ExpectOutcome(feature->SaveImageToPC(1, 16, 2, path.Get()), FailsSilently(E_ACCESSDENIED));
     station.detection.Withdraw(__uuidof(IProductServerInformation));
     ExpectOutcome(feature->SaveImageToPC(1, 16, 2, path.Get()), Fails(0x84161206));
+    const auto settingsForm = station.Create<CameraTests, ICameraTests2>(); // this form does not report it
+    ExpectOutcome(settingsForm->SaveImageToPC(Settings1(*settingsForm).Get(), path.Get()), FailsSilently(0x84161206));
+
+    Station unset; // no route
+    const auto fourth = unset.Create<CameraTests, ICameraTests4>();
+    ExpectOutcome(fourth->SaveImageToPC(1, 16, 2, path.Get()), Fails(0x84161211));
+    const auto first = Station::As<ICameraTests2>(fourth);
+    ExpectOutcome(first->SaveImageToPC(Settings1(*first).Get(), path.Get()), Fails(0x84161211));
 
     Station sos;
     Sos(sos);
