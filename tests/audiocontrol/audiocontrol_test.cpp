@@ -526,7 +526,13 @@ TEST(AudioControl, CollectsAndMeasuresMicChannels)
 
     EXPECT_OK(channels->Clear());
     EXPECT_EQ(Get(channels, &IMicChannels::get_Count), 0);
+    const auto enumerator = Station::As<IEnumVARIANT>(unknown); // it follows the collection as it changes
+    EXPECT_HR(enumerator->Reset(), S_OK);
+    EXPECT_HR(enumerator->Next(1, items, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
     EXPECT_OK(channels->Add(2));
+    EXPECT_OK(enumerator->Next(1, items, &fetched));
+    EXPECT_EQ(items[0].lVal, 2);
     station.phone.Expect({{"F3 0D | 00 E8 00 02 00 00", "0E | 00 E9 00 00 00 0A"}});
     levels.Release();
     ASSERT_OK(feature->MeasureMicChannelPowerLevels(channels.Get(), 0, levels.Put()));
@@ -657,7 +663,7 @@ TEST(AudioControl, QueriesTheServerVersionWhenTheProductMayHaveChanged)
     create();
     station.detection.Fire(VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE);
     create();
-    station.detection.Fire(VARIANT_FALSE, VARIANT_FALSE, VARIANT_TRUE);
+    station.detection.Fire(VARIANT_FALSE, VARIANT_FALSE, 1); // any flag but 0 is true
     station.phone.Expect({{"F3 F0 | 12 00", "F0 | 13 02 31"}});
     create();
 }

@@ -72,6 +72,10 @@ TEST_F(DirectStream, SaysWhyTheLibraryCannotBeUsed)
     EXPECT_THAT(TakeErrorText(), HasSubstr(kKey));
 
     SetEnvironmentVariableA("QE_TRANSPORT", Folder("5").c_str());
+    // An empty folder must not send the search for cmn_rxl.dll along the search path.
+    std::string path(32767, '\0');
+    path.resize(GetEnvironmentVariableA("PATH", path.data(), static_cast<DWORD>(path.size())));
+    SetEnvironmentVariableA("PATH", (Folder("5").c_str() + (';' + path)).c_str());
     const struct {
         const char* name;
         DWORD type;
@@ -83,6 +87,7 @@ TEST_F(DirectStream, SaysWhyTheLibraryCannotBeUsed)
         {"StreamsDll", REG_DWORD, std::string(4, '\0'), 0x8400A008, "StreamsDll"},
         {"StreamsDll", REG_SZ, std::string(300, 'x') + '\0', 0x8400A008, "StreamsDll"},
         {"StreamsDll", REG_EXPAND_SZ, std::string("%QE_TRANSPORT%") + '\0', 0x8400A005, "could not be loaded"},
+        {"StreamsDll", REG_SZ, std::string(1, '\0'), 0x8400A005, "could not be loaded"},
         {"StreamsDll", REG_SZ, Folder("unversioned"), 0x8400A009, "cannot be read"},
         {"StreamsDll", REG_SZ, Folder("3"), 0x8400A00A, "too old"},
         {"StreamsDll", REG_SZ, Folder("5-incomplete"), 0x8400A006, "RXLEnableTimeStamp"},
@@ -93,6 +98,7 @@ TEST_F(DirectStream, SaysWhyTheLibraryCannotBeUsed)
         EXPECT_THAT(TakeErrorText(), HasSubstr(text));
         EXPECT_FALSE(GetModuleHandleA("cmn_rxl.dll"));
     }
+    SetEnvironmentVariableA("PATH", path.c_str());
 }
 
 TEST_F(Stream, SaysWhenThereIsNoMemoryForTheReceiveBuffer)

@@ -1,6 +1,7 @@
 // Every good call, spoiled in every way that the phone, the host, the transport or the memory can spoil it.
 // Set QE_SEED to try other random bytes; a failure names the call and what was done to it.
 
+#include "datapackages.h"
 #include "goodcall.h"
 
 #include <csignal>
@@ -143,6 +144,74 @@ TEST_P(Spoiled, ByChangedBytes)
             for (const std::uint8_t value : {LowByte(0x00), LowByte(0xFF), LowByte(random())})
                 ReplayWithReply(GetParam(), index, "with byte " + std::to_string(at) + " = " + std::to_string(value),
                                 [&](Bytes& frame) { frame[at] = value; });
+        }
+    }
+}
+
+// The sizes of the package items that a good call's host holds, item by item.
+std::vector<std::size_t> PackageSizes(const GoodCall& good)
+{
+    Sim::Host host;
+    if (good.prepare)
+        good.prepare(host);
+    std::vector<std::size_t> sizes;
+    for (const auto& package : host.framework.dataPackages.packages)
+        for (const auto& item : package.items)
+            sizes.push_back(item.content.size());
+    return sizes;
+}
+
+// Changes the content of the host's package item `index` while it lives.
+class PackageChange {
+public:
+    PackageChange(Sim::Host& host, std::size_t index, const std::function<void(Bytes&)>& change)
+    {
+        for (auto& package : host.framework.dataPackages.packages)
+            for (auto& item : package.items)
+                if (index-- == 0)
+                    content_ = &item.content;
+        original_ = *content_;
+        change(*content_);
+    }
+    ~PackageChange() { *content_ = std::move(original_); }
+    PackageChange(const PackageChange&) = delete;
+    PackageChange& operator=(const PackageChange&) = delete;
+
+private:
+    Bytes* content_ = nullptr;
+    Bytes original_;
+};
+
+HRESULT ReplayWithPackage(const GoodCall& good, std::size_t index, const std::string& what,
+                          const std::function<void(Bytes&)>& change)
+{
+    return Replay(good, "package " + std::to_string(index) + ' ' + what,
+                  [&](Sim::Host& host) { return std::make_unique<PackageChange>(host, index, change); });
+}
+
+// Package files cut and changed, their CRC made right again, so that the records themselves are tried.
+TEST_P(Spoiled, ByChangedPackages)
+{
+    const char* seed = std::getenv("QE_SEED");
+    std::mt19937 random(seed ? std::atoi(seed) : 1);
+    const auto sizes = PackageSizes(GetParam());
+    for (std::size_t index = 0; index < sizes.size(); ++index) {
+        for (std::size_t length = 0; length < sizes[index] && !HasFailure(); ++length) {
+            ReplayWithPackage(GetParam(), index, "cut to " + std::to_string(length), [&](Bytes& content) {
+                content.resize(length);
+                if (length >= 4)
+                    content = Sim::Sealed(std::move(content));
+            });
+        }
+        for (std::size_t at = 0; at < sizes[index] && !HasFailure(); ++at) {
+            const bool inCrc = at + 4 >= sizes[index];
+            for (const std::uint8_t value : {LowByte(0x00), LowByte(0xFF), LowByte(random())})
+                ReplayWithPackage(GetParam(), index, "with byte " + std::to_string(at) + " = " + std::to_string(value),
+                                  [&](Bytes& content) {
+                                      content[at] = value;
+                                      if (!inCrc)
+                                          content = Sim::Sealed(std::move(content));
+                                  });
         }
     }
 }

@@ -16,14 +16,15 @@ constexpr const char* kRegistryKey = R"(Software\Morvane\KVO\Communication API)"
 constexpr const char* kFolderValue = "StreamsDll";
 constexpr unsigned kOldestMajorVersion = 4;
 
-// An expandable text is taken as it is stored.
+// An expandable text is taken as it is stored. An empty folder stays a path, so that it cannot send the library's
+// search along the search path.
 std::optional<std::string> ReadFolder(const RegistryKey& key)
 {
     const auto value = ReadPathValue(key, kFolderValue);
     if (!value || (value->type != REG_SZ && value->type != REG_EXPAND_SZ) || !value->data.ends_with('\0'))
         return std::nullopt;
     std::string folder = value->data.substr(0, value->data.find('\0'));
-    return folder.empty() || folder.ends_with('\\') ? folder : folder + '\\';
+    return folder.ends_with('\\') ? folder : folder + '\\';
 }
 
 std::optional<unsigned> ReadProductMajorVersion(const std::string& path)
