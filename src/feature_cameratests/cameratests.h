@@ -96,6 +96,14 @@ public:
         bool autofocus = false;
     };
 
+    // The settings that the flash white-balance and autofocus tests take.
+    struct Capture {
+        LONG camera = 0;
+        std::uint8_t format = 0;
+        std::uint8_t resolution = 0;
+        std::uint8_t parameter = 0;
+    };
+
     struct Version {
         std::uint32_t major = 0;
         std::uint32_t minor = 0;
@@ -150,7 +158,7 @@ private:
     Version HostCameraServerVersion(CComPtr<IProductFileOperations>& files, bool report);
 
     // Flash white balance and autofocus (cameratests_flash.cpp)
-    HRESULT GetPictureResultsFromRoute(IPictureResults** results);
+    Capture ReadCaptureBeforeRoute(ICameraSettings2* settings);
     void HandOutFlashWhiteBalanceResults(IFlashWhiteBalanceResults** results);
     // Asks for the flash white-balance values until they come: at most 20 times, 1000 ms apart, while the result is
     // one of `busy`.

@@ -14,23 +14,20 @@ constexpr ULONG kAutoFocusStartTimeoutMs = 60000;
 // The camera server's autofocus values, which GetAutoFocusTestResults reads.
 constexpr std::uint8_t kAutoFocusValuesBlock = 0x2D;
 
-// The settings that the flash white-balance and autofocus tests take.
-struct Capture {
-    LONG camera;
-    std::uint8_t format;
-    std::uint8_t resolution;
-    std::uint8_t parameter;
-};
-
-Capture ReadCapture(ICameraSettings2* settings)
-{
-    return {Read(settings, &ICameraSettings2::get_CameraNumber),
-            LowByte(Read(settings, &ICameraSettings2::get_ImageFormat)),
-            LowByte(Read(settings, &ICameraSettings2::get_Resolution)),
-            LowByte(Read(settings, &ICameraSettings2::get_CaptureParameter))};
-}
-
 } // namespace
+
+// The configuration, then the settings; their camera is the one whose results are asked for next, whatever the
+// route.
+CCameraTests::Capture CCameraTests::ReadCaptureBeforeRoute(ICameraSettings2* settings)
+{
+    ReadConfigurationQuietly();
+    const Capture capture{Read(settings, &ICameraSettings2::get_CameraNumber),
+                          LowByte(Read(settings, &ICameraSettings2::get_ImageFormat)),
+                          LowByte(Read(settings, &ICameraSettings2::get_Resolution)),
+                          LowByte(Read(settings, &ICameraSettings2::get_CaptureParameter))};
+    resultsCamera_ = static_cast<std::uint32_t>(capture.camera);
+    return capture;
+}
 
 STDMETHODIMP CCameraTests::GetPictureResults(IPictureResults** results)
 {
@@ -80,11 +77,9 @@ STDMETHODIMP CCameraTests::StartFlashWhiteBalanceTest(ICameraSettings2* settings
 {
     return Guarded("CCameraTests::StartFlashWhiteBalanceTest", [&] {
         ThrowIfFalse(settings, CameraError::NullPointer);
-        const Route route = CurrentRoute();
-        const Capture capture = ReadCapture(settings);
-        resultsCamera_ = static_cast<std::uint32_t>(capture.camera);
+        const Capture capture = ReadCaptureBeforeRoute(settings);
         flashWhiteBalanceValid_ = false; // the values to come are this test's, on either route
-        if (route == Route::CameraServer)
+        if (RouteInEffect() == Route::CameraServer)
             return CameraServerSendCameraTest(LowByte(capture.camera), CameraServerTest::FlashWhiteBalance);
         CheckHr(SosSendAndWaitCameraTest({.testId = SosTestId::Picture,
                                           .camera = LowByte(capture.camera),
@@ -99,11 +94,9 @@ STDMETHODIMP CCameraTests::RunFlashWhiteBalanceTest(ICameraSettings2* settings, 
 {
     return Guarded("CCameraTests::RunFlashWhiteBalanceTest", [&] {
         ThrowIfFalse(settings && results, CameraError::NullPointer);
-        const Route route = CurrentRoute();
-        const Capture capture = ReadCapture(settings);
-        resultsCamera_ = static_cast<std::uint32_t>(capture.camera);
+        const Capture capture = ReadCaptureBeforeRoute(settings);
         flashWhiteBalanceValid_ = false;
-        if (route == Route::CameraServer) {
+        if (RouteInEffect() == Route::CameraServer) {
             *results = nullptr; // this route has no values to give
             return CameraServerSendCameraTest(LowByte(capture.camera), CameraServerTest::FlashWhiteBalance);
         }
@@ -138,10 +131,8 @@ STDMETHODIMP CCameraTests::RunAutoFocusTest(ICameraSettings2* settings)
 {
     return Guarded("CCameraTests::RunAutoFocusTest", [&] {
         ThrowIfFalse(settings, CameraError::NullPointer);
-        const Route route = CurrentRoute();
-        const Capture capture = ReadCapture(settings);
-        resultsCamera_ = static_cast<std::uint32_t>(capture.camera);
-        if (route != Route::Sos)
+        const Capture capture = ReadCaptureBeforeRoute(settings);
+        if (RouteInEffect() != Route::Sos)
             Fail(CameraError::NoTestType);
         CheckHr(SosSendAndWaitCameraTest({.testId = SosTestId::Picture,
                                           .camera = LowByte(capture.camera),

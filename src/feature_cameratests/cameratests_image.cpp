@@ -127,16 +127,18 @@ private:
 
 } // namespace
 
+// The save's time-out is traced under the save's name. Index 0 is the only one; others are ignored.
 STDMETHODIMP CCameraTests::put_Timeout(LONG index, LONG milliseconds)
 {
-    if (index == 0)
-        imageSaveTimeoutMs_ = static_cast<std::uint32_t>(milliseconds);
-    return S_OK;
+    return Guarded("CCameraTests::SaveImageToPC", [&] {
+        if (index == 0)
+            imageSaveTimeoutMs_ = static_cast<std::uint32_t>(milliseconds);
+    });
 }
 
 STDMETHODIMP CCameraTests::get_Timeout(LONG index, LONG* milliseconds)
 {
-    return Guarded([&] {
+    return Guarded("CCameraTests::SaveImageToPC", [&] {
         if (index == 0)
             return CopyOut(milliseconds, imageSaveTimeoutMs_, CameraError::NullPointer);
         return S_OK;

@@ -236,6 +236,34 @@ TEST(CameraPictureResults, ComeFromTheCameraServersBlocks)
     ExpectOutcome(feature->GetPictureResults(results.Put()), FailsWithFrames(0x84161212));
 }
 
+TEST(CameraPictureResults, AreAskedForTheCameraOfTheLastTest)
+{
+    // The camera is taken before the route is known, so a call refused for want of one still names it.
+    using Feature = CComPtr<ICameraTests4>;
+    using Call = HRESULT (*)(const Feature&, ICameraSettings2*);
+    const std::pair<const char*, Call> calls[] = {
+        {"flash white balance",
+         [](const Feature& it, ICameraSettings2* s) { return it->StartFlashWhiteBalanceTest(s); }},
+        {"autofocus", [](const Feature& it, ICameraSettings2* s) { return it->RunAutoFocusTest(s); }},
+        {"flash white balance, run",
+         [](const Feature& it, ICameraSettings2* s) {
+             CComPtr<IFlashWhiteBalanceResults> results;
+             return Station::As<ICameraTests3>(it)->RunFlashWhiteBalanceTest(s, results.Put());
+         }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        Station station;
+        const auto feature = station.Create<CameraTests, ICameraTests4>();
+        ExpectOutcome(call(feature, Settings2(*feature, 3).Get()), Fails(0x8416123D));
+        const auto first = Station::As<ICameraTests>(feature);
+        EXPECT_OK(first->put_TestType(2));
+        station.phone.Expect({{"61 17 | 03 00", "18 | 00 00"}});
+        CComPtr<IPictureResults> results;
+        EXPECT_OK(first->GetPictureResults(results.Put()));
+    }
+}
+
 TEST(CameraAutoFocus, StartsAndWaits)
 {
     Station station;

@@ -65,11 +65,15 @@ TEST(CameraImage, ArrivesChunkByChunkOnTheTestServer)
     EXPECT_THAT(station.phone.receiveTimeouts, ElementsAre(20000, 5000)); // only the first chunk waits longer
 
     // Out of order, the second time with a time-out of its own and the mode of the last activation.
+    station.log.records.clear();
     EXPECT_OK(feature->put_Timeout(0, 60000));
     EXPECT_OK(feature->put_Timeout(1, 1234));
     LONG timeout = 0;
     EXPECT_OK(feature->get_Timeout(0, &timeout));
     EXPECT_EQ(timeout, 60000);
+    EXPECT_OK(feature->get_Timeout(1, nullptr)); // no such time-out, so nothing to write
+    ExpectOutcome(feature->get_Timeout(0, nullptr), Fails(0x84161206));
+    EXPECT_EQ(station.log.Traces(), std::vector<std::string>(5, "CCameraTests::SaveImageToPC"));
     CComPtr<ICameraActivationSettings> activation;
     ASSERT_OK(feature->CreateCameraActivationSettings(activation.Put()));
     EXPECT_OK(activation->put_ActivationMode(2));
@@ -235,6 +239,14 @@ TEST(CameraImage, RefusesOnTheCameraServer)
     ExpectOutcome(feature->SaveImageToPC(1, 16, 2, path.Get()), FailsSilently(E_ACCESSDENIED));
     station.detection.Withdraw(__uuidof(IProductServerInformation));
     ExpectOutcome(feature->SaveImageToPC(1, 16, 2, path.Get()), Fails(0x84161206));
+    const auto settingsForm = station.Create<CameraTests, ICameraTests2>(); // this form does not report it
+    ExpectOutcome(settingsForm->SaveImageToPC(Settings1(*settingsForm).Get(), path.Get()), FailsSilently(0x84161206));
+
+    Station unset; // no route
+    const auto fourth = unset.Create<CameraTests, ICameraTests4>();
+    ExpectOutcome(fourth->SaveImageToPC(1, 16, 2, path.Get()), Fails(0x84161211));
+    const auto first = Station::As<ICameraTests2>(fourth);
+    ExpectOutcome(first->SaveImageToPC(Settings1(*first).Get(), path.Get()), Fails(0x84161211));
 
     Station sos;
     Sos(sos);

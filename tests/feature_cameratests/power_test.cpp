@@ -1,4 +1,5 @@
 #include "camera.h"
+#include "support/typelibrary.h"
 
 namespace {
 
@@ -42,29 +43,65 @@ const auto kDefaults = [](ICameraSettings&) {};
 
 TEST(CameraTests, HasItsInterfaces)
 {
-    ExpectInterface(L"ICameraTests", L"{8CE026F6-C2DE-479B-955A-0FCF85C06039}",
-                    "Start Reserved1 Reserved2 GetPictureResults GetFlashWhiteBalanceResults FlashLight Snap "
-                    "get_TestType put_TestType CreateCameraSettings");
-    ExpectInterface(L"ICameraTests3", L"{D61BD156-FB07-4805-A331-99F9FCF52427}",
-                    "FlashLight Snap CreateCameraSettings2 SaveImageToPC Activate Deactivate CreateCameraSensorTests "
-                    "RunSensorTest RunFlashWhiteBalanceTest RunAutoFocusTest");
-    ExpectInterface(L"ICameraTests9", L"{0C7DB340-3729-41AF-9F6C-7B611E58E9A7}",
-                    "FlashLight Snap CreateCameraSettings2 SaveImageToPC Start Deactivate CreateCameraSensorTests "
-                    "StartSensorTest GetSensorTestResultsFromProduct StartFlashWhiteBalanceTest "
-                    "GetFlashWhiteBalanceResultsFromProduct StartAutoFocusTest GetAutoFocusTestResult "
-                    "CreateCameraActivationSettings ReadSensorTestResults3 put_Timeout get_Timeout "
-                    "GetAutoFocusTestResults");
-    ExpectInterface(L"ICameraTests13", L"{0A3AD676-368B-4FFB-8CF6-40889D1C68D7}",
-                    "FlashLight Snap CreateCameraSettings2 SaveImageToPC Start Deactivate CreateCameraSensorTests "
-                    "StartSensorTest StartFlashWhiteBalanceTest GetFlashWhiteBalanceResultsFromProduct "
-                    "StartAutoFocusTest GetAutoFocusTestResult CreateCameraActivationSettings ReadSensorTestResults4 "
-                    "put_Timeout get_Timeout GetAutoFocusTestResults ReadSensorTestResults5 put_ResultRecordSet "
-                    "get_ResultRecordSet ReadSensorTestResults6");
+    const std::string first = "Start Reserved1 Reserved2 GetPictureResults GetFlashWhiteBalanceResults FlashLight Snap "
+                              "get_TestType put_TestType CreateCameraSettings";
+    const std::string common = "FlashLight Snap CreateCameraSettings2 SaveImageToPC ";
+    const std::string fourth = common + "Activate Deactivate CreateCameraSensorTests StartSensorTest "
+                                        "GetSensorTestResultsFromProduct StartFlashWhiteBalanceTest "
+                                        "GetFlashWhiteBalanceResultsFromProduct ";
+    const std::string sixth = common + "Start Deactivate CreateCameraSensorTests StartSensorTest "
+                                       "GetSensorTestResultsFromProduct StartFlashWhiteBalanceTest "
+                                       "GetFlashWhiteBalanceResultsFromProduct StartAutoFocusTest "
+                                       "GetAutoFocusTestResult CreateCameraActivationSettings ";
+    const std::string eleventh = common + "Start Deactivate CreateCameraSensorTests StartSensorTest "
+                                          "StartFlashWhiteBalanceTest GetFlashWhiteBalanceResultsFromProduct "
+                                          "StartAutoFocusTest GetAutoFocusTestResult CreateCameraActivationSettings "
+                                          "ReadSensorTestResults4 put_Timeout get_Timeout GetAutoFocusTestResults "
+                                          "ReadSensorTestResults5 put_ResultRecordSet get_ResultRecordSet";
+    const std::tuple<const wchar_t*, const wchar_t*, std::string> interfaces[] = {
+        {L"ICameraTests", L"{8CE026F6-C2DE-479B-955A-0FCF85C06039}", first},
+        {L"ICameraTests2", L"{5ADE0030-64DC-4FB4-A9C6-FC70DDBD64C0}", first + " SaveImageToPC Activate Deactivate"},
+        {L"ICameraTests3", L"{D61BD156-FB07-4805-A331-99F9FCF52427}",
+         common + "Activate Deactivate CreateCameraSensorTests RunSensorTest RunFlashWhiteBalanceTest "
+                  "RunAutoFocusTest"},
+        {L"ICameraTests4", L"{19C71C36-E465-4307-8B40-21B237B4668A}", fourth + "RunAutoFocusTest"},
+        {L"ICameraTests5", L"{AD780B4C-91D7-411D-8C6D-6BD184C24B7D}",
+         fourth + "StartAutoFocusTest GetAutoFocusTestResult"},
+        {L"ICameraTests6", L"{A29E85F3-CD1A-4E11-A2B7-CBC24130F9E5}", sixth.substr(0, sixth.size() - 1)},
+        {L"ICameraTests7", L"{D64087FE-1002-412A-8E36-F41B5CD5346F}",
+         sixth + "ReadSensorTestResults2 put_Timeout get_Timeout"},
+        {L"ICameraTests8", L"{B441D3D3-0863-4100-9579-A8A4907AEF04}",
+         sixth + "ReadSensorTestResults3 put_Timeout get_Timeout"},
+        {L"ICameraTests9", L"{0C7DB340-3729-41AF-9F6C-7B611E58E9A7}",
+         sixth + "ReadSensorTestResults3 put_Timeout get_Timeout GetAutoFocusTestResults"},
+        {L"ICameraTests10", L"{22DB80F0-1D26-4D50-A08E-FD7AF0C54A33}",
+         sixth + "ReadSensorTestResults4 put_Timeout get_Timeout GetAutoFocusTestResults"},
+        {L"ICameraTests11", L"{5B67D8F1-5741-4FF5-B5E7-A51963D9419C}", eleventh},
+        {L"ICameraTests12", L"{7E49229E-543B-4B9B-A8E6-5BD2F1FDFE0B}", eleventh},
+        {L"ICameraTests13", L"{0A3AD676-368B-4FFB-8CF6-40889D1C68D7}", eleventh + " ReadSensorTestResults6"},
+    };
+    for (const auto& [name, iid, methods] : interfaces)
+        ExpectInterface(name, iid, methods);
+    // The forms of the picture save differ in their arguments.
+    const auto saveArguments = [](const wchar_t* name) {
+        for (const Method& method : MethodsOf(Sim::GuidOf(name)))
+            if (method.name == "SaveImageToPC")
+                return method.parameters.size();
+        return std::size_t{0};
+    };
+    EXPECT_EQ(saveArguments(L"ICameraTests2"), 2u);
+    EXPECT_EQ(saveArguments(L"ICameraTests3"), 2u);
+    EXPECT_EQ(saveArguments(L"ICameraTests11"), 4u);
+    EXPECT_EQ(saveArguments(L"ICameraTests12"), 5u);
     ExpectInterface(L"ICameraSettings", L"{FABDE219-6502-4036-AB53-BC0356028C14}",
                     "get_SecondMode put_SecondMode get_FirstMode put_FirstMode put_CameraNumber get_CameraNumber "
                     "put_ImageFormat get_ImageFormat put_Resolution get_Resolution put_CaptureParameter "
                     "get_CaptureParameter put_FlashWhiteBalanceTest get_FlashWhiteBalanceTest put_AutoFocusTest "
                     "get_AutoFocusTest");
+    ExpectInterface(L"ICameraSettings2", L"{81FBDA9E-134D-4ADE-A2DD-2D0232B849E8}",
+                    "get_SecondMode put_SecondMode get_FirstMode put_FirstMode put_CameraNumber get_CameraNumber "
+                    "put_ImageFormat get_ImageFormat put_Resolution get_Resolution put_CaptureParameter "
+                    "get_CaptureParameter");
     ExpectInterface(L"ICameraActivationSettings", L"{75EF58B9-2D75-4244-B296-3832CFE1D6B4}",
                     "put_CameraNumber get_CameraNumber put_ActivationMode get_ActivationMode put_PowerParameter "
                     "get_PowerParameter put_PowerValue get_PowerValue");

@@ -392,21 +392,24 @@ TEST(CameraSensorTests, ComeFromPictureResultsOnTheCameraServer)
 
 TEST(CameraSensorTests, HaveSixInterfaces)
 {
-    ExpectInterface(
-        L"ICameraSensorTestResults", L"{5DC281E2-CB0C-4D53-9B02-CD1B371D3693}",
+    const std::string first =
         "get_Brightness get_ColourDifference get_LargeBlemishClusters get_SizeOfLargestCluster "
-        "get_DeadPixels get_MildDeadPixels get_CornerDarkening get_ShutterBrightness get_NDFilterBrightness");
+        "get_DeadPixels get_MildDeadPixels get_CornerDarkening get_ShutterBrightness get_NDFilterBrightness";
+    ExpectInterface(L"ICameraSensorTestResults", L"{5DC281E2-CB0C-4D53-9B02-CD1B371D3693}", first);
+    ExpectInterface(L"ICameraSensorTestResults2", L"{C399058A-B87D-4931-A68F-043E95084188}",
+                    first + " get_MacroBrightness get_MacroVignetting");
     const std::string pixels =
         "get_AverageBrightnessLow get_AverageBrightnessHigh get_MinorCoupletCentre "
         "get_MinorCoupletBorder get_MajorCoupletCentre get_MajorCoupletBorder get_GrDeadPixelCount "
         "get_GbDeadPixelCount get_RDeadPixelCount get_BDeadPixelCount get_GrWeakPixelCount "
         "get_GbWeakPixelCount get_RWeakPixelCount get_BWeakPixelCount";
-    ExpectInterface(
-        L"ICameraSensorTestResults4", L"{FF2116D2-A57B-4B91-95EB-3C69F0264918}",
-        "get_Brightness get_ColourDifference get_LargeBlemishClusters get_SizeOfLargestCluster "
-        "get_DeadPixels get_MildDeadPixels get_CornerDarkening get_ShutterBrightness get_NDFilterBrightness "
-        "get_MacroBrightness get_MacroVignetting get_ExposureTimeOrLowSnr get_AnalogGainOrHighSnr " +
-            pixels + " get_MacroBrightnessLow get_MacroBrightnessHigh get_TotalNumberOfPixels");
+    const std::string third = first +
+                              " get_MacroBrightness get_MacroVignetting get_ExposureTimeOrLowSnr "
+                              "get_AnalogGainOrHighSnr " +
+                              pixels + " get_MacroBrightnessLow get_MacroBrightnessHigh";
+    ExpectInterface(L"ICameraSensorTestResults3", L"{F6B0937F-6E26-42FC-AA63-73A429D64705}", third);
+    ExpectInterface(L"ICameraSensorTestResults4", L"{FF2116D2-A57B-4B91-95EB-3C69F0264918}",
+                    third + " get_TotalNumberOfPixels");
     const std::string fifth = "get_TotalPixels get_Vignetting get_ExposureTime get_AnalogGain " + pixels +
                               " get_DigitalGain get_NDFilterBrightnessLow get_NDFilterBrightnessHigh "
                               "get_MecShutterBrightnessLow get_MecShutterBrightnessHigh get_InfinityVignetting "
