@@ -31,42 +31,40 @@ STDMETHODIMP CLightControlRgbValue::get_Name(BSTR* name)
     });
 }
 
-HRESULT CLightControlRgbValue::Get(const char* method, LONG value, LONG* out) const noexcept
-{
-    return Guarded(method, [&] {
-        ThrowIfFalse(out, LightError::NullPointer);
-        *out = value;
-    });
-}
-
 STDMETHODIMP CLightControlRgbValue::get_WavelengthRed(LONG* value)
 {
-    return Get("CLightControlRgbValue::get_WavelengthRed", calibration_.wavelengthRed, value);
+    return CopyOut("CLightControlRgbValue::get_WavelengthRed", value, calibration_.wavelengthRed,
+                   LightError::NullPointer);
 }
 
 STDMETHODIMP CLightControlRgbValue::get_IntensityRed(LONG* value)
 {
-    return Get("CLightControlRgbValue::get_IntensityRed", calibration_.intensityRed, value);
+    return CopyOut("CLightControlRgbValue::get_IntensityRed", value, calibration_.intensityRed,
+                   LightError::NullPointer);
 }
 
 STDMETHODIMP CLightControlRgbValue::get_WavelengthGreen(LONG* value)
 {
-    return Get("CLightControlRgbValue::get_WavelengthGreen", calibration_.wavelengthGreen, value);
+    return CopyOut("CLightControlRgbValue::get_WavelengthGreen", value, calibration_.wavelengthGreen,
+                   LightError::NullPointer);
 }
 
 STDMETHODIMP CLightControlRgbValue::get_IntensityGreen(LONG* value)
 {
-    return Get("CLightControlRgbValue::get_IntensityGreen", calibration_.intensityGreen, value);
+    return CopyOut("CLightControlRgbValue::get_IntensityGreen", value, calibration_.intensityGreen,
+                   LightError::NullPointer);
 }
 
 STDMETHODIMP CLightControlRgbValue::get_WavelengthBlue(LONG* value)
 {
-    return Get("CLightControlRgbValue::get_WavelengthBlue", calibration_.wavelengthBlue, value);
+    return CopyOut("CLightControlRgbValue::get_WavelengthBlue", value, calibration_.wavelengthBlue,
+                   LightError::NullPointer);
 }
 
 STDMETHODIMP CLightControlRgbValue::get_IntensityBlue(LONG* value)
 {
-    return Get("CLightControlRgbValue::get_IntensityBlue", calibration_.intensityBlue, value);
+    return CopyOut("CLightControlRgbValue::get_IntensityBlue", value, calibration_.intensityBlue,
+                   LightError::NullPointer);
 }
 
 STDMETHODIMP CLightControlRgbValues::Add(BSTR name, LONG wavelengthRed, LONG intensityRed, LONG wavelengthGreen,

@@ -34,8 +34,6 @@ public:
     void SetCalibration(const RgbCalibration& calibration) noexcept { calibration_ = calibration; }
 
 private:
-    HRESULT Get(const char* method, LONG value, LONG* out) const noexcept;
-
     std::optional<CComBSTR> name_; // unset differs from every name, the null BSTR included
     RgbCalibration calibration_;
 };

@@ -12,10 +12,7 @@ const IID& CCameraSensorTestResults::VersionIid(int version) noexcept
 
 HRESULT CCameraSensorTestResults::Read(const char* name, Sensor property, LONG* value) const noexcept
 {
-    return Guarded(name, [&] {
-        ThrowIfFalse(value, CameraError::NullPointer);
-        *value = values_[static_cast<std::size_t>(property)];
-    });
+    return CopyOut(name, value, values_[static_cast<std::size_t>(property)], CameraError::NullPointer);
 }
 
 STDMETHODIMP CCameraSensorTestResults::get_IrisTestResults(SAFEARRAY** values)

@@ -243,6 +243,7 @@ TEST(CameraSensorTests, ReadTheNestedRecords)
     EXPECT_EQ(value(&R::get_GrDeadPixelCount), 11); // kept from set 1
     EXPECT_EQ(value(&R::get_DigitalGain), 19);
     EXPECT_EQ(value(&R::get_WeakPixelCount), 0x109);
+    ExpectOutcome(results->get_TotalPixels(nullptr), Fails(0x84161206));
     EXPECT_EQ(value(&R::get_BlemishCount), -1);
     EXPECT_EQ(value(&R::get_NDFilterBrightnessLow), -1);
     EXPECT_EQ(Get(second, &ICameraTests11::get_ResultRecordSet), 2);

@@ -562,6 +562,7 @@ TEST(LightControl, ReadsCalibrationRecords)
     ASSERT_OK(records->get_Item(2, record.Put()));
     EXPECT_EQ(Get(record, &ILightControlRgbValue::get_IntensityRed), -1);
     EXPECT_EQ(Get(record, &ILightControlRgbValue::get_WavelengthBlue), 400);
+    ExpectOutcome(record->get_WavelengthRed(nullptr), Fails(0x84160F12));
     const auto traces = station.log.Traces();
     EXPECT_THAT(traces, testing::Contains("CLightControlRgbValues::Clear"));
     EXPECT_EQ(std::ranges::count(traces, "CLightControlRgbValues::Add"), 2);
