@@ -19,7 +19,9 @@ Function Export(const Library& library, const char* name)
 } // namespace
 
 Server::Server(const std::string& path)
-    : library_(LoadLibraryA(path.c_str())), getClassObject_(Export<LPFNGETCLASSOBJECT>(library_, "DllGetClassObject")),
+    // Wide, so that a path beyond the narrow functions' length loads too.
+    : library_(LoadLibraryW(Widen(path).c_str())),
+      getClassObject_(Export<LPFNGETCLASSOBJECT>(library_, "DllGetClassObject")),
       canUnloadNow_(Export<LPFNCANUNLOADNOW>(library_, "DllCanUnloadNow"))
 {
     if (!getClassObject_ || !canUnloadNow_)

@@ -36,7 +36,7 @@ CachedPath frameworkMessages("qe_framework_libps.dll");
 
 std::string Describe(HRESULT hr, const std::string& dllPath, Inserts inserts)
 {
-    const Library library = LoadDataLibrary(dllPath);
+    const Library library = dllPath.empty() ? Library() : LoadDataLibrary(dllPath);
     const HMODULE source = library ? library.get() : ThisModule();
     const auto heading = FormatMessageText(source, hr & kFamilyMask);
     if (const auto text = FormatMessageText(source, hr, inserts))

@@ -28,7 +28,7 @@ std::string ResourceName(ByteView frame)
         throw std::out_of_range("the frame has no resource byte");
 
     char name[256] = "";
-    if (const Library names{LoadLibraryA(LocateLibrary("qe_utility_lib.dll").c_str())})
+    if (const Library names = LoadCodeLibrary(LocateLibrary("qe_utility_lib.dll")))
         LoadStringA(names.get(), frame.U8(Frame::ResourceAt), name, sizeof name);
     return name;
 }

@@ -17,19 +17,34 @@ std::string ModuleFolder()
     return path;
 }
 
+bool IsWholePath(std::string_view path) noexcept
+{
+    const auto separator = [&](std::size_t at) { return at < path.size() && (path[at] == '\\' || path[at] == '/'); };
+    const bool drive = path.size() >= 2 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                       path[1] == ':';
+    return (drive && separator(2)) || (separator(0) && separator(1));
+}
+
 std::string LocateLibrary(const char* fileName)
 {
-    const std::string folder = ModuleFolder();
-    for (const char* place : {"", R"(..\qe_libs\)"})
-        if (std::string path = folder + place + fileName; PathFileExistsA(path.c_str()))
-            return path;
+    if (const std::string folder = ModuleFolder(); IsWholePath(folder))
+        for (const char* place : {"", R"(..\qe_libs\)"})
+            if (std::string path = folder + place + fileName; PathFileExistsA(path.c_str()))
+                return path;
 
     char common[MAX_PATH] = "";
-    SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES_COMMON, nullptr, SHGFP_TYPE_CURRENT, common);
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES_COMMON, nullptr, SHGFP_TYPE_CURRENT, common)) ||
+        !IsWholePath(common))
+        return {};
     const std::string installed = std::string(common) + R"(\Morvane\Kvo\)";
     if (std::string path = installed + R"(Product API Libraries\)" + fileName; PathFileExistsA(path.c_str()))
         return path;
     return installed + R"(Communication API\)" + fileName;
+}
+
+Library LoadCodeLibrary(const std::string& path) noexcept
+{
+    return Library(IsWholePath(path) ? LoadLibraryA(path.c_str()) : nullptr);
 }
 
 Library LoadDataLibrary(const std::string& path) noexcept

@@ -9,9 +9,9 @@ protected:
     // Copies a staged file. Gives its new path.
     std::string Install(const std::string& file, const std::string& target)
     {
-        const std::string path = Narrow(folder_.Write(Widen(target), {}));
-        EXPECT_TRUE(CopyFileA((ModuleFolder() + file).c_str(), path.c_str(), FALSE)) << file;
-        return path;
+        const std::wstring path = folder_.Write(Widen(target), {});
+        EXPECT_TRUE(CopyFileW(Widen(ModuleFolder() + file).c_str(), path.c_str(), FALSE)) << file;
+        return Narrow(path);
     }
 
     std::string InstallServer() { return Install("qe_audiovisual_impl.dll", R"(bin\server.dll)"); }
@@ -26,6 +26,71 @@ protected:
 private:
     TemporaryFolder folder_{L"qe_"};
 };
+
+// Every library that a DLL loads, as it names it.
+class LoadRecorder {
+public:
+    explicit LoadRecorder(HMODULE module) : code_(module, "LoadLibraryA", &Code), data_(module, "LoadLibraryExA", &Data)
+    {
+        paths.clear();
+    }
+
+    static inline std::vector<std::string> paths;
+
+private:
+    static HMODULE WINAPI Code(const char* path)
+    {
+        paths.emplace_back(path);
+        return LoadLibraryA(path);
+    }
+
+    static HMODULE WINAPI Data(const char* path, HANDLE file, DWORD flags)
+    {
+        paths.emplace_back(path);
+        return LoadLibraryExA(path, file, flags);
+    }
+
+    Sim::ImportHook code_, data_;
+};
+
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& folder) : earlier_(MAX_PATH, '\0')
+    {
+        earlier_.resize(GetCurrentDirectoryA(MAX_PATH, earlier_.data()));
+        SetCurrentDirectoryA(folder.c_str());
+    }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+    ~CurrentFolder() { SetCurrentDirectoryA(earlier_.c_str()); }
+
+private:
+    std::string earlier_;
+};
+
+// Removes a file and its folders up to `top`, which the run-time library's removal does not reach at such depths.
+class DeepRemoval {
+public:
+    DeepRemoval(const std::string& file, const std::string& top) : file_(Widen(file)), top_(Widen(top)) {}
+    DeepRemoval(const DeepRemoval&) = delete;
+    DeepRemoval& operator=(const DeepRemoval&) = delete;
+    ~DeepRemoval()
+    {
+        DeleteFileW(file_.c_str());
+        for (std::wstring folder = file_.substr(0, file_.rfind(L'\\')); folder.size() > top_.size();
+             folder.resize(folder.rfind(L'\\')))
+            RemoveDirectoryW(folder.c_str());
+    }
+
+private:
+    std::wstring file_, top_;
+};
+
+HRESULT WINAPI NoFolder(HWND, int, HANDLE, DWORD, char* path)
+{
+    *path = '\0';
+    return E_FAIL;
+}
 
 TEST_F(Installation, WithoutCompanionsErrorsKeepTheirCodes)
 {
@@ -43,6 +108,48 @@ TEST_F(Installation, FindsCompanionsInTheLibraryFolderButTheRoutingLibraryOnlyBe
     const Sim::Server server(InstallServer());
     Station station;
     ExpectOutcome(NewLedControl(server, station)->SetLedState(0, 0), Fails(0x8400A005));
+}
+
+// So deep that the DLL cannot tell its own folder. Then it must load no library by a bare or a partial name: that would
+// be looked for in the current folder and along the search path, where anyone may have put a library of that name.
+TEST_F(Installation, BeyondThePathLimitLoadsNoLibraryByAPartialName)
+{
+    std::string deep = "bin";
+    while (deep.size() <= MAX_PATH)
+        deep += '\\' + std::string(60, 'd');
+    const std::string path = Install("qe_audiovisual_impl.dll", deep + R"(\server.dll)");
+    const DeepRemoval removal(path, path.substr(0, path.find(deep) + 3));
+    std::string planted = Install("hbx.dll", R"(planted\hbx.dll)");
+    Install("qe_utility_lib.dll", R"(planted\qe_utility_lib.dll)");
+    planted.resize(planted.rfind('\\'));
+
+    const CurrentFolder here(planted);
+    const Sim::Server server(path);
+    const LoadRecorder loads(server.Module());
+    Station station;
+    EXPECT_HR(NewLedControl(server, station)->SetLedState(0, 0), 0x8400A005);
+
+    // The transport that the registry names still serves, and a failed exchange still has its report.
+    constexpr const char* kKey = R"(Software\Morvane\KVO\Communication API)";
+    const std::string transport = ModuleFolder() + R"(transports\5\)";
+    ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, kKey, "StreamsDll", REG_SZ, transport.c_str(),
+                              static_cast<DWORD>(transport.size() + 1)),
+              0);
+    station.link.Use(Sim::Link::Route::Direct);
+    const auto led = NewLedControl(server, station);
+    const Sim::Turn refused{"3A 05 | 02 01 00 00 00 00", "06 | 03 00"};
+    station.phone.Expect({refused});
+    EXPECT_HR(led->SetLedState(1, 0), 0x84161808);
+    {
+        const Sim::ImportHook withoutCommonFolder(server.Module(), "SHGetFolderPathA", &NoFolder);
+        station.phone.Expect({refused});
+        EXPECT_HR(led->SetLedState(1, 0), 0x84161808);
+    }
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey);
+
+    EXPECT_THAT(loads.paths, Contains(transport + "cmn_rxl.dll"));
+    for (const std::string& loaded : loads.paths)
+        EXPECT_TRUE(loaded.size() > 3 && loaded.substr(1, 2) == R"(:\)" && !loaded.starts_with(planted)) << loaded;
 }
 
 TEST_F(Installation, RoutingLibraryNeedsEveryFunction)

@@ -51,7 +51,7 @@ HRESULT CTransportDll::Initialize() noexcept
 
 HRESULT CTransportDll::LoadFrom(const std::string& path)
 {
-    module_.reset(LoadLibraryA(path.c_str()));
+    module_ = LoadCodeLibrary(path);
     return module_ ? kSuccess : ReportStreamError(logger_, StreamError::LibraryNotLoaded);
 }
 

@@ -61,7 +61,7 @@ private:
     unsigned majorVersion_ = 0;
 };
 
-// hbx.dll, the routing library, which lies beside this DLL.
+// hbx.dll, the routing library, which lies beside this DLL. Where this DLL's folder cannot be told, it is not there.
 class CHbxDll final : public CTransportDll {
 public:
     explicit CHbxDll(IDLogInterface& logger) noexcept : CTransportDll(logger) {}
