@@ -5,6 +5,8 @@
 
 #include <errors/dynamiccameraconfiguration.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::wstring_view kProductDataFolder = L"DCCProductData\\";
@@ -19,20 +21,44 @@ std::wstring WithSeparator(std::wstring_view folder)
     return path;
 }
 
-// A name that may come from the phone must not lead the file search out of its folder.
-bool StaysInFolder(std::wstring_view name)
+constexpr bool SameLetters(std::wstring_view text, std::wstring_view upper)
+{
+    return text.size() == upper.size() && std::ranges::equal(text, upper, [](wchar_t c, wchar_t u) {
+               return (c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c) == u;
+           });
+}
+
+// Windows opens a device, in place of a file, for the last element of a path whose part before the first dot is one
+// of these words, in any letter case and with any trailing spaces.
+bool NamesDevice(std::wstring_view element)
+{
+    std::wstring_view base = element.substr(0, element.find(L'.'));
+    while (base.ends_with(L' '))
+        base.remove_suffix(1);
+    for (std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL"})
+        if (SameLetters(base, device))
+            return true;
+    const bool numbered = base.size() == 4 && base[3] >= L'1' && base[3] <= L'9';
+    return numbered && (SameLetters(base.substr(0, 3), L"COM") || SameLetters(base.substr(0, 3), L"LPT"));
+}
+
+// A name that may come from the phone must not lead the file search out of its folder, nor to a device such as a
+// serial port, whose opening can block.
+bool NamesFileInFolder(std::wstring_view name)
 {
     if (name.find_first_of(std::wstring_view(L":\0", 2)) != name.npos)
         return false;
+    std::wstring_view element;
     for (std::size_t start = 0; start <= name.size();) {
         std::size_t end = start;
         while (end < name.size() && !IsSeparator(name[end]))
             ++end;
-        if (name.substr(start, end - start) == L"..")
+        element = name.substr(start, end - start);
+        if (element == L"..")
             return false;
         start = end + 1;
     }
-    return true;
+    return !NamesDevice(element);
 }
 
 void LogText(IDLogInterface& log, const std::string& text) { log.Write(LogLevel::Trace, {.text = text.c_str()}); }
@@ -72,7 +98,7 @@ std::unique_ptr<CDccFilePackage> CDynamicCameraConfiguration::LoadConfigurationF
         return locator.OpenPackage(name);
 
     LogText(Log(), "Package was not found. Searching from " + Narrow(folder) + "\\DccProductData\\");
-    if (!StaysInFolder(name))
+    if (!NamesFileInFolder(name))
         Fail(DccError::NoPackage, {Narrow(name)});
     const std::wstring path = WithSeparator(FileFolder(folder)).append(name).append(kDccExtension);
     return std::make_unique<CDccFilePackage>(path.c_str());

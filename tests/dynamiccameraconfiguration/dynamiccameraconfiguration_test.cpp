@@ -254,6 +254,51 @@ TEST(DynamicCameraConfiguration, FindsPackageFilesInsideTheirFolder)
     EXPECT_EQ(version(L"cam2"), L"3.0");
 }
 
+// Every file that the DLL opens.
+class OpenRecorder {
+public:
+    explicit OpenRecorder(HMODULE module) : hook_(module, "_wfopen", &Open) { paths.clear(); }
+
+    static inline std::vector<std::wstring> paths;
+
+private:
+    static FILE* __cdecl Open(const wchar_t* path, const wchar_t* mode)
+    {
+        paths.emplace_back(path);
+        return _wfopen(path, mode);
+    }
+
+    Sim::ImportHook hook_;
+};
+
+// Windows opens a device for such a name, whatever its extension, and a serial port can block the host.
+TEST(DynamicCameraConfiguration, OpensNoDeviceForAPackageName)
+{
+    const TemporaryFolder root;
+    const std::vector<std::wstring> files{L"CONFIG", L"COM10", L"NULL", L"xCON", L"LPT"};
+    for (const std::wstring& name : files)
+        root.Write(name + L".dcc", VersionedPackage("5", "0"));
+
+    Station station;
+    const auto feature = station.Create<DynamicCameraConfiguration, I>();
+    ASSERT_OK(feature->put_ConfigurationFileFolder(CComBSTR(root.Path() + L"\\").Get()));
+    const OpenRecorder opens(TheServer().Module());
+    for (const std::wstring& name : files) {
+        CComBSTR version;
+        EXPECT_OK(feature->GetConfigurationVersion(CComBSTR(name).Get(), version.Put())) << Narrow(name);
+        EXPECT_EQ(version.View(), L"5.0");
+    }
+    EXPECT_EQ(opens.paths.size(), files.size());
+
+    for (const std::wstring name : {L"CON", L"prn", L"Aux", L"nul", L"COM1", L"com9", L"LPT1", L"lPt9", L"NUL.txt",
+                                    L"COM1 ", L"COM1.", L"aux . ", L"prn  .a.b", L"sub\\CON", L"sub/lpt3.x"}) {
+        CComBSTR version;
+        EXPECT_HR(feature->GetConfigurationVersion(CComBSTR(name).Get(), version.Put()), 0x84167501) << Narrow(name);
+        EXPECT_THAT(TakeErrorText(), HasSubstr(Narrow(name)));
+    }
+    EXPECT_EQ(opens.paths.size(), files.size());
+}
+
 TEST(DynamicCameraConfiguration, FallsBackToTheFileWhenTheCollectionFails)
 {
     const TemporaryFolder root;
