@@ -346,12 +346,14 @@ void CCameraTests::CreateSensorTestsFromPictureResults(int version, IPictureResu
 
 HRESULT CCameraTests::ReadSensorTestResults(int version, void** out)
 {
-    // The receive time-out goes back to 5000 ms on every way out.
+    // The receive time-out goes back to 5000 ms on every way out, also where an earlier call raised it and this one
+    // refuses its pointer. A stream made later starts with it.
     struct DefaultTimeout {
         CCameraTests& feature;
         ~DefaultTimeout()
         {
-            feature.Attempt([&] { feature.SetReceiveTimeout(kDefaultTimeoutMs); });
+            if (const auto stream = feature.ExistingDefaultStream())
+                stream->SetTimeout(Kvo::Communication::CStream::ReceiveTimeout, kDefaultTimeoutMs);
         }
     };
     static constexpr const char* kNames[] = {
@@ -359,11 +361,11 @@ HRESULT CCameraTests::ReadSensorTestResults(int version, void** out)
         "CCameraTests::ReadSensorTestResults4", "CCameraTests::ReadSensorTestResults5",
         "CCameraTests::ReadSensorTestResults6"};
     return Guarded(kNames[version - 2], [&] {
+        const DefaultTimeout guard{*this};
         if (version >= 5)
             resultRecordSet_ = 0;
         ThrowIfFalse(out, CameraError::NullPointer);
         SetReceiveTimeout(kReadingTimeoutMs);
-        const DefaultTimeout guard{*this};
         if (CurrentRoute() == Route::CameraServer) {
             const auto picture = CameraServerGetTestResultsRetry(kPollIntervalMs, kPollCount);
             return CreateSensorTestsFromPictureResults(version, *picture, out);

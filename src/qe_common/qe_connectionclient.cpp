@@ -22,9 +22,15 @@ CConnectionClientImpl::CConnectionClientImpl(const char* typeName, const ISetSub
 
 std::shared_ptr<CStream> CConnectionClientImpl::GetDefaultStream()
 {
-    if (const std::scoped_lock lock(streamLock_); defaultStream_)
-        return defaultStream_;
+    if (auto stream = ExistingDefaultStream())
+        return stream;
     return InitDefaultStream();
+}
+
+std::shared_ptr<CStream> CConnectionClientImpl::ExistingDefaultStream() noexcept
+{
+    const std::scoped_lock lock(streamLock_);
+    return defaultStream_;
 }
 
 std::shared_ptr<CStream> CConnectionClientImpl::InitDefaultStream()

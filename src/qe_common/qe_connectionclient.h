@@ -15,6 +15,9 @@ public:
     // an event cannot take it from under a running exchange.
     std::shared_ptr<Kvo::Communication::CStream> GetDefaultStream();
 
+    // The default stream if there is one at the moment; none is made.
+    std::shared_ptr<Kvo::Communication::CStream> ExistingDefaultStream() noexcept;
+
 protected:
     // `typeName` is the feature's, such as "class CLedControl".
     CConnectionClientImpl(const char* typeName, const ISetSubsystemAccessImpl& host, IDLogInterface& logger);

@@ -304,6 +304,28 @@ TEST(CameraSensorTests, ReadTheNestedRecords)
     EXPECT_EQ(Get(second, &ICameraTests11::get_ResultRecordSet), 0);
 }
 
+// The autofocus start leaves its time-out on the stream; a read puts the usual one back, even when it refuses its
+// pointer.
+TEST(CameraSensorTests, PutTheUsualTimeOutBackAlsoWhenThePointerIsNull)
+{
+    SensorStation station;
+    const auto& feature = station.feature;
+    const std::function<HRESULT()> reads[] = {
+        [&] { return Station::As<ICameraTests7>(feature)->ReadSensorTestResults2(nullptr); },
+        [&] { return Station::As<ICameraTests8>(feature)->ReadSensorTestResults3(nullptr); },
+        [&] { return feature->ReadSensorTestResults4(nullptr); },
+        [&] { return feature->ReadSensorTestResults5(nullptr); },
+        [&] { return feature->ReadSensorTestResults6(nullptr); }};
+    for (const auto& read : reads) {
+        station.phone.Expect({{"58 13 | 26 03 FA 04 01 00 F9 08 01 FD 02 04 00 00 53 04 03 58", kStartReply},
+                              {"58 46 | 10 01 00 00 00 00", "47 | 00 00"}});
+        ASSERT_OK(feature->StartAutoFocusTest(1));
+        ExpectOutcome(read(), Fails(0x84161206));
+        EXPECT_OK(feature->FlashLight(1));
+        EXPECT_EQ(station.phone.receiveTimeouts.back(), 5000u);
+    }
+}
+
 TEST(CameraSensorTests, ReadTheVersionThatFitsTheTestServer)
 {
     SensorStation station;
