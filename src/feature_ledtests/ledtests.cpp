@@ -79,8 +79,10 @@ STDMETHODIMP CLedTestValues::get_ChargePumpOutputVoltage(LONG index, LONG* volta
 STDMETHODIMP CLedTests::CreateLedTestValues(ILedTestValues** values)
 {
     return Guarded("CLedTests::CreateLedTestValues", [&] {
-        ThrowIfFalse(values, E_POINTER);
+        if (!values)
+            return E_POINTER; // without a report, as for any child object
         HandOut<ILedTestValues>(NewChild<CLedTestValues>(E_OUTOFMEMORY), values);
+        return S_OK;
     });
 }
 

@@ -165,6 +165,15 @@ TEST(LedTests, ReportsFailedTests)
     });
 }
 
+TEST(LedTests, RefuseANullPlaceForNewValuesWithoutAReport)
+{
+    Bench bench;
+    bench.station.log.records.clear();
+    ExpectOutcome(bench.feature->CreateLedTestValues(nullptr), FailsSilently(E_POINTER));
+    EXPECT_THAT(bench.station.log.Errors(), IsEmpty());
+    EXPECT_THAT(bench.station.log.Traces(), ElementsAre("CLedTests::CreateLedTestValues"));
+}
+
 TEST(LedTests, KeepsTheLastResultsAfterAFailure)
 {
     Bench bench;
