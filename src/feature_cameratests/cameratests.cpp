@@ -285,9 +285,6 @@ ObjectPtr<CPictureResults> CCameraTests::CameraServerGetTestResultsRetry(DWORD i
 
 CCameraTests::Version CCameraTests::QueryServerVersion(std::uint8_t resource)
 {
-    const MethodTrace trace(resource == Resource::Camera ? "CCameraTests::QueryCameraServerVersion"
-                                                         : "CCameraTests::QuerySosServerVersion",
-                            Log());
     const auto reply = Exchange(VersionQuery(resource), {CommonMessage::VersionRequest, 0});
     reply.Require(reply.U8(Frame::PayloadAt) == CommonMessage::VersionResponse, CameraError::UnexpectedReply);
     return {reply.U8(11), reply.U8(12)};

@@ -225,6 +225,10 @@ TEST(CameraTests, AsksTheServerVersionAgainForAnotherPhone)
                           {"61 02 | 01 00 00 00 00 01 27 04 00 01", "03 | 00"}});
     EXPECT_OK(feature->Activate(1, 1));
     EXPECT_OK(feature->Activate(1, 1));
+    // The version query opens no trace scope of its own, on either route.
+    EXPECT_THAT(station.log.Traces(), ElementsAre("CCameraTests::Activate", "CCameraTests::ReadKvoApiConfiguration",
+                                                  "CCameraTests::Activate", "CCameraTests::ReadKvoApiConfiguration",
+                                                  "CCameraTests::Activate", "CCameraTests::ReadKvoApiConfiguration"));
 
     station.detection.Fire(VARIANT_TRUE, VARIANT_FALSE, VARIANT_FALSE); // the same phone
     station.phone.Expect({{"61 02 | 01 00 00 00 00 01 27 04 00 01", "03 | 00"}});

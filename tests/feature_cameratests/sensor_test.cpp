@@ -335,7 +335,9 @@ TEST(CameraSensorTests, ReadTheVersionThatFitsTheTestServer)
     EXPECT_OK(station.feature->FlashLight(1));
     EXPECT_THAT(station.phone.receiveTimeouts, ElementsAre(5000));
 
+    station.log.records.clear();
     station.StartOnServer7();
+    EXPECT_THAT(station.log.Traces(), testing::Not(Contains("CCameraTests::QuerySosServerVersion")));
     CComPtr<ICameraSensorTestResults4> fourth;
     ExpectOutcome(station.feature->ReadSensorTestResults4(fourth.Put()), Fails(0x84161249));
 
