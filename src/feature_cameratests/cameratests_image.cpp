@@ -364,7 +364,12 @@ CCameraTests::ImageSize CCameraTests::GetImageSize(std::uint8_t camera, LONG cod
     if (imageSizesStale_.exchange(false))
         imageSizes_.clear();
     if (imageSizes_.empty() || imageSizesCamera_ != camera) {
-        imageSizes_ = GetCameraServerImageSizes(camera);
+        // A failure is reported once more, as the size's own. One from the stream or the host keeps the report it
+        // had, if any: the feature messages have no text for it.
+        const HRESULT hr = Attempt([&] { imageSizes_ = GetCameraServerImageSizes(camera); });
+        if (FAILED(hr) && IsAudioVisualCode(hr))
+            Fail(hr);
+        CheckHr(hr);
         imageSizesCamera_ = camera;
     }
     ImageSize largest;

@@ -5,12 +5,14 @@
 #include "qe_common/exceptions.h"
 #include "qe_common/libraries.h"
 
+#include <errors/common.h>
 #include <errors/framework.h>
 
 namespace {
 
 constexpr const char* kNoText = "Unable to get error message";
 constexpr DWORD kFamilyMask = 0xFFFF0000;
+constexpr DWORD kFeatureFamily = 0x84160000;
 
 // A companion DLL that is located once for the life of the process.
 class CachedPath {
@@ -73,6 +75,11 @@ HRESULT ReportAudioVisualError(IDLogInterface& logger, HRESULT hr, Inserts inser
 {
     const auto locate = [] { return featureMessages.Get(); };
     return ReportError(hr, locate, inserts, logger);
+}
+
+bool IsAudioVisualCode(HRESULT hr) noexcept
+{
+    return (hr & kFamilyMask) == kFeatureFamily || hr == CommonError::ServiceNotAuthenticated;
 }
 
 HRESULT ReportFrameworkError(IDLogInterface& logger, HRESULT hr, Inserts inserts) noexcept

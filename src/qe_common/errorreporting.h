@@ -10,6 +10,8 @@
 
 // Feature codes and system codes.
 HRESULT ReportAudioVisualError(IDLogInterface& logger, HRESULT hr, Inserts inserts = {}) noexcept;
+// Whether the feature messages hold the text of `hr`: the feature codes and the common 0x8403002E.
+bool IsAudioVisualCode(HRESULT hr) noexcept;
 HRESULT ReportFrameworkError(IDLogInterface& logger, HRESULT hr, Inserts inserts = {}) noexcept;
 HRESULT ReportStreamError(IDLogInterface& logger, HRESULT hr, Inserts inserts = {}) noexcept;
 

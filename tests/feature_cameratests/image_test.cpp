@@ -279,8 +279,22 @@ TEST(CameraImage, TakesTheLargestSizeOfEachCamera)
     EXPECT_OK(feature->SaveImageToPC(1, 16, 19, path.Get())); // the list is kept
     EXPECT_OK(feature->SaveImageToPC(2, 16, 19, path.Get())); // another camera has a list of its own
 
-    station.phone.Expect({{"61 0B | 01 01 0E 00", "0C | 03"}});
-    ExpectOutcome(feature->SaveImageToPC(1, 16, 19, path.Get()), Fails(0x8416121F));
+    // A list that the phone refuses is reported by its exchange, then once more as the size's failure; a phone that
+    // stays silent is not reported at all.
+    const auto refused = [&](Sim::Turn turn, Outcome outcome, std::size_t reports) {
+        station.log.records.clear();
+        station.phone.Expect({std::move(turn)});
+        ExpectOutcome(feature->SaveImageToPC(1, 16, 19, path.Get()), outcome);
+        const auto errors = station.log.Errors();
+        EXPECT_EQ(errors.size(), reports);
+        EXPECT_EQ(
+            std::ranges::count_if(errors, [&](const std::string& line) { return line.starts_with(ToHex(outcome.hr)); }),
+            reports);
+    };
+    refused({"61 0B | 01 01 0E 00", "0C | 03"}, Fails(0x8416121F), 2);
+    refused({"61 0B | 01 01 0E 00", "0D | 00"}, Fails(0x84161208), 2);
+    refused({"61 0B | 01 01 0E 00", "F0 | 17 00 00 00 00 00"}, Fails(0x8403002E), 1); // the first is not logged
+    refused({"61 0B | 01 01 0E 00"}, FailsSilently(Sim::kTimedOut), 0);
 }
 
 } // namespace
