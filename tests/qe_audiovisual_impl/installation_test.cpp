@@ -127,27 +127,17 @@ TEST_F(Installation, BeyondThePathLimitLoadsNoLibraryByAPartialName)
     const Sim::Server server(path);
     const LoadRecorder loads(server.Module());
     Station station;
-    EXPECT_HR(NewLedControl(server, station)->SetLedState(0, 0), 0x8400A005);
-
-    // The transport that the registry names still serves, and a failed exchange still has its report.
-    constexpr const char* kKey = R"(Software\Morvane\KVO\Communication API)";
-    const std::string transport = ModuleFolder() + R"(transports\5\)";
-    ASSERT_EQ(RegSetKeyValueA(HKEY_LOCAL_MACHINE, kKey, "StreamsDll", REG_SZ, transport.c_str(),
-                              static_cast<DWORD>(transport.size() + 1)),
-              0);
-    station.link.Use(Sim::Link::Route::Direct);
     const auto led = NewLedControl(server, station);
-    const Sim::Turn refused{"3A 05 | 02 01 00 00 00 00", "06 | 03 00"};
-    station.phone.Expect({refused});
-    EXPECT_HR(led->SetLedState(1, 0), 0x84161808);
+    EXPECT_HR(led->SetLedState(0, 0), 0x8400A005);
+
+    // A refusal in the form of a failed exchange looks for the server's name, also without the common folder.
+    EXPECT_HR(led->WriteAmbientMode(162), 0x84161806);
+    EXPECT_THAT(loads.paths, Contains(HasSubstr("qe_utility_lib.dll")));
     {
         const Sim::ImportHook withoutCommonFolder(server.Module(), "SHGetFolderPathA", &NoFolder);
-        station.phone.Expect({refused});
-        EXPECT_HR(led->SetLedState(1, 0), 0x84161808);
+        EXPECT_HR(led->WriteAmbientMode(162), 0x84161806);
     }
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey);
 
-    EXPECT_THAT(loads.paths, Contains(transport + "cmn_rxl.dll"));
     for (const std::string& loaded : loads.paths)
         EXPECT_TRUE(loaded.size() > 3 && loaded.substr(1, 2) == R"(:\)" && !loaded.starts_with(planted)) << loaded;
 }
