@@ -11,13 +11,30 @@ constexpr const wchar_t* kVersionKey = L"Description/Version";
 
 std::wstring ItemName(std::wstring_view name) { return std::wstring(name).append(kDccExtension); }
 
-// Item names compare without regard to case, as the system's ANSI lower-casing sees it.
-std::string Folded(std::wstring_view text)
-{
-    std::string folded = Narrow(text);
-    CharLowerBuffA(folded.data(), static_cast<DWORD>(folded.size()));
-    return folded;
-}
+// An item name as the search compares it: without regard to case. A name that the ANSI code page holds exactly
+// compares as the system's ANSI lower-casing sees it. Where either of two names is not held exactly (a character
+// beyond the code page became its default character, or a best-fit look-alike), the two compare on their own text,
+// ordinal and case-blind, so that such a name finds only itself.
+class ItemKey {
+public:
+    explicit ItemKey(std::wstring_view name) : text_(name), folded_(Narrow(name)), exact_(Widen(folded_) == name)
+    {
+        CharLowerBuffA(folded_.data(), static_cast<DWORD>(folded_.size()));
+    }
+
+    bool operator==(const ItemKey& other) const
+    {
+        if (exact_ && other.exact_)
+            return folded_ == other.folded_;
+        return CompareStringOrdinal(text_.data(), static_cast<int>(text_.size()), other.text_.data(),
+                                    static_cast<int>(other.text_.size()), TRUE) == CSTR_EQUAL;
+    }
+
+private:
+    std::wstring text_;
+    std::string folded_;
+    bool exact_;
+};
 
 // Calls a host method that takes `argument` and hands out an object.
 template <class Object, class Owner, class Argument, class Result>
@@ -34,7 +51,7 @@ CComPtr<Result> FetchWith(const CComPtr<Object>& object, HRESULT (STDMETHODCALLT
 // Empty when the package holds no item of that name.
 CComPtr<IDataPackageItem> FindItemByName(const CComPtr<IDataPackage>& package, std::wstring_view itemName)
 {
-    const std::string wanted = Folded(itemName);
+    const ItemKey wanted(itemName);
     const auto items = Fetch(package, &IDataPackage::GetItems);
     LONG count = 0;
     CheckHr(items->GetItemCount(&count));
@@ -42,7 +59,7 @@ CComPtr<IDataPackageItem> FindItemByName(const CComPtr<IDataPackage>& package, s
         const auto item = FetchWith(items, &IDataPackageItems::GetItem, index);
         CComBSTR name;
         CheckHr(item->GetName(name.Put()));
-        if (Folded(name.View()) == wanted)
+        if (ItemKey(name.View()) == wanted)
             return item;
     }
     return {};

@@ -23,6 +23,12 @@ const char* kSmallUpload = "61 97 | 01 01 29 00 00 18 01 01 00 0F | 00 00 00 01 
 #define WRITE(name) CALL(WriteCameraConfigurationData(1, CComBSTR(name).Get()))
 BSTR ignored;
 
+// Writes the configuration of that name to camera `camera`, for names that are not known when the test is written.
+std::function<HRESULT(I&)> Write(long camera, const wchar_t* name)
+{
+    return [=](I& it) { return it.WriteCameraConfigurationData(camera, CComBSTR(name).Get()); };
+}
+
 Bytes Pattern(std::size_t size)
 {
     Bytes bytes(size);
@@ -205,6 +211,45 @@ TEST(DynamicCameraConfiguration, ReadsTheVersionOfAPackage)
             EXPECT_EQ(version.View(), expected);
         }
         EXPECT_THAT(station.phone.Verify(), IsEmpty());
+    }
+}
+
+// A name that the ANSI code page does not hold finds only its own item, not one that the code page makes look alike.
+TEST(DynamicCameraConfiguration, FindsTheItemOfItsOwnNameOnly)
+{
+    const Dialogue uploaded{{kSmallUpload, kOruOk}};
+    const struct {
+        const char* name;
+        const wchar_t* item;
+        const wchar_t* asked;
+        bool found;
+    } cases[] = {
+        {"another character beyond the code page", L"cam\u65E5.dcc", L"cam\u4E2D", false},
+        {"a best-fit look-alike asked for", L"kamera.dcc", L"k\u0101mera", false},
+        {"a best-fit look-alike in the collection", L"k\u0101mera.dcc", L"kamera", false},
+        {"its own name beyond the code page", L"cam\u65E5.dcc", L"cam\u65E5", true},
+        {"Cyrillic in another case", L"\u041A\u0430\u043C\u0435\u0440\u0430.DCC",
+         L"\u043A\u0410\u041C\u0415\u0420\u0410", true},
+        {"Greek in another case", L"\u039A\u03AC\u03BC\u03B5\u03C1\u03B1.dcc", L"\u03BA\u0386\u039C\u0395\u03A1\u0391",
+         true},
+        {"another case in the code page", L"Camera.DCC", L"camera", true},
+        {"an accented letter in another case", L"Cam\u00C9ra.dcc", L"cam\u00E9RA", true},
+    };
+    for (const auto& [name, item, asked, found] : cases)
+        RunWith(InCollection(kSmallPackage, item),
+                {{name, Write(1, asked), found ? uploaded : Dialogue{}, found ? Outcome{} : Fails(0x84167501)}});
+
+    // Of two such names in one package, each finds its own item.
+    Station station;
+    station.product.dataPackageFolder = kDataFolder;
+    station.framework.dataPackages.Add(kDataFolder, L"1")
+        .Add(L"cam\u65E5.dcc", VersionedPackage("1", "0"))
+        .Add(L"cam\u4E2D.dcc", VersionedPackage("2", "0"));
+    const auto feature = station.Create<DynamicCameraConfiguration, I>();
+    for (const auto& [asked, version] : {std::pair{L"cam\u4E2D", L"2.0"}, std::pair{L"CAM\u65E5", L"1.0"}}) {
+        CComBSTR text;
+        EXPECT_OK(feature->GetConfigurationVersion(CComBSTR(asked).Get(), text.Put()));
+        EXPECT_EQ(text.View(), version);
     }
 }
 
@@ -595,15 +640,11 @@ TEST(DynamicCameraConfiguration, UploadsTheFirstRecordInChunks)
             .Add(L"odd.dcc", apePackage)
             .Add(L"exact.dcc", exactPackage);
     };
-    const auto write = [](const wchar_t* name) {
-        return [=](I& it) { return it.WriteCameraConfigurationData(5, CComBSTR(name).Get()); };
-    };
-
     for (const Prepare& source : {fromFiles, fromCollection}) {
-        RunWith(source, {{"130000 bytes to the camera server", write(L"big"), oruTurns}});
+        RunWith(source, {{"130000 bytes to the camera server", Write(5, L"big"), oruTurns}});
         RunWith(OnApeRoute(source), {
-                                        {"4001 bytes to the APE test server", write(L"odd"), apeTurns},
-                                        {"2000 bytes in one chunk", write(L"exact"), exactTurns},
+                                        {"4001 bytes to the APE test server", Write(5, L"odd"), apeTurns},
+                                        {"2000 bytes in one chunk", Write(5, L"exact"), exactTurns},
                                     });
     }
 
@@ -613,9 +654,9 @@ TEST(DynamicCameraConfiguration, UploadsTheFirstRecordInChunks)
     Dialogue apeFailure{apeTurns[0], apeTurns[1]};
     apeFailure[1].replies[0] = FromHex("14 | 00 00");
     RunWith(fromCollection,
-            {{"the camera server refuses the first chunk", write(L"big"), oruFailure, FailsWithFrames(0x84167505)}});
-    RunWith(OnApeRoute(fromCollection), {{"the APE test server answers without sub-blocks", write(L"odd"), apeFailure,
-                                          FailsWithFrames(0x8416750C)}});
+            {{"the camera server refuses the first chunk", Write(5, L"big"), oruFailure, FailsWithFrames(0x84167505)}});
+    RunWith(OnApeRoute(fromCollection), {{"the APE test server answers without sub-blocks", Write(5, L"odd"),
+                                          apeFailure, FailsWithFrames(0x8416750C)}});
 }
 
 TEST(DynamicCameraConfiguration, SendsNothingOfABadPackage)
